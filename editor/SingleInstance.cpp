@@ -20,10 +20,12 @@ QString runtimeFolder() {
 
 }  // namespace
 
-SingleInstance::SingleInstance(const QString& name, QObject* parent)
+SingleInstance::SingleInstance(const QString& name, const QString& folder, QObject* parent)
     : QObject(parent),
-      lockPath_(runtimeFolder() + QLatin1Char('/') + name + QStringLiteral(".lock")),
-      socketPath_(runtimeFolder() + QLatin1Char('/') + name + QStringLiteral(".socket")) {
+      lockPath_((folder.isEmpty() ? runtimeFolder() : folder) + QLatin1Char('/') + name +
+                QStringLiteral(".lock")),
+      socketPath_((folder.isEmpty() ? runtimeFolder() : folder) + QLatin1Char('/') + name +
+                  QStringLiteral(".socket")) {
     connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::readWakeUp);
 }
 
@@ -43,7 +45,11 @@ bool SingleInstance::Claim(const QStringList& paths) {
         server_.listen(socketPath_);
         return true;
     }
+    const bool heldByAnother = lock_->error() == QLockFile::LockFailedError;
     lock_.reset();
+    if (!heldByAnother) {
+        return true;
+    }
     // The running editor may still be starting: give it a moment to listen.
     for (int attempt = 0; attempt < 20; ++attempt) {
         QLocalSocket socket;

@@ -15,12 +15,14 @@ namespace tandel {
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
+    // folder: where the lock and the socket live; empty for the user's runtime folder.
     explicit SingleInstance(const QString& name = QStringLiteral("DERIV_ER_UDUZ_IDURUD"),
-                            QObject* parent = nullptr);
+                            const QString& folder = {}, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // True when this process is to be the editor; false when another editor runs, which has
-    // then been sent a wake-up carrying paths.
+    // then been sent a wake-up carrying paths. Where no lock can be made at all (an unwritable
+    // folder), the editor runs without the check.
     bool Claim(const QStringList& paths);
 
 Q_SIGNALS:

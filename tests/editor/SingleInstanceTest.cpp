@@ -88,5 +88,20 @@ TEST_F(SingleInstanceTest, AnEditorThatCrashedLeavesNothingInTheWay) {
     EXPECT_TRUE(next.Claim({}));
 }
 
+TEST_F(SingleInstanceTest, WhereNoLockCanBeMadeTheEditorRunsWithoutTheCheck) {
+    // A folder that cannot hold a lock, even for a user who may write anywhere.
+    const QString notAFolder = runtime_.filePath(QStringLiteral("file"));
+    QFile file(notAFolder);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    SingleInstance first(QStringLiteral("editor"), notAFolder);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(first.Claim({}));
+    EXPECT_LT(clock.elapsed(), 1000);  // at once, not after waiting for a running editor
+    SingleInstance second(QStringLiteral("editor"), notAFolder);
+    EXPECT_TRUE(second.Claim({}));
+}
+
 }  // namespace
 }  // namespace tandel
