@@ -11,9 +11,13 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QUrl>
+#include <QWheelEvent>
+#include <cmath>
+#include <utility>
 
 #include "CheckWizard.h"
 #include "Dialogs.h"
@@ -25,6 +29,7 @@
 #include "GuideTracker.h"
 #include "PageFramework.h"
 #include "PlaceholderPage.h"
+#include "PreviewScrolling.h"
 #include "PreviewWidgets.h"
 #include "SkinDocument.h"
 #include "SkinParser.h"
@@ -42,9 +47,23 @@ int scaled(int value) {
     return CDPIEditor::Instance().ScaleValue(value);
 }
 
-QSize screenSize() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? screen->size() : QSize(1920, 1080);
+QScreen* screen() {
+    return QGuiApplication::primaryScreen();
+}
+
+double screenPixelRatio() {
+    return screen() != nullptr ? screen()->devicePixelRatio() : 1.0;
+}
+
+// The screen's size in its own pixels.
+QSize screenPixels() {
+    const QSize units = screen() != nullptr ? screen()->size() : QSize(1920, 1080);
+    return units * screenPixelRatio();
+}
+
+// A length in window units as screen pixels, covering the whole of the last partial unit.
+int inPixels(int units, double ratio) {
+    return int(std::ceil(units * ratio));
 }
 
 QRect workArea() {
@@ -59,7 +78,8 @@ CAtelierDlg::CAtelierDlg(SkinDocument& document, PlatformServices& services, QWi
     : QMainWindow(parent),
       document_(document),
       services_(services),
-      renderer_(screenSize().width(), 2 * screenSize().height()) {
+      renderer_(screenPixels().width(), 2 * screenPixels().height()) {
+    renderer_.SetPixelRatio(screenPixelRatio());
     setWindowTitle(QString::fromUtf16(kEditorTitle));
     setWindowIcon(EditorIcon());
     setAcceptDrops(true);
@@ -88,25 +108,8 @@ CAtelierDlg::CAtelierDlg(SkinDocument& document, PlatformServices& services, QWi
     verticalBar_ = new QScrollBar(Qt::Vertical, central);
     horizontalBar_ = new QScrollBar(Qt::Horizontal, central);
     selector_ = new BackgroundSelector(*this, central);
-    for (QScrollBar* bar : {verticalBar_, horizontalBar_}) {
-        bar->setRange(0, 100);
-        bar->hide();
-        connect(bar, &QScrollBar::actionTriggered, this, [this, bar](int action) {
-            const bool vertical = bar == verticalBar_;
-            switch (action) {
-                case QAbstractSlider::SliderSingleStepAdd: OnScroll(vertical, kLineDown, 0); break;
-                case QAbstractSlider::SliderSingleStepSub: OnScroll(vertical, kLineUp, 0); break;
-                case QAbstractSlider::SliderPageStepAdd: OnScroll(vertical, kPageDown, 0); break;
-                case QAbstractSlider::SliderPageStepSub: OnScroll(vertical, kPageUp, 0); break;
-                case QAbstractSlider::SliderToMinimum: OnScroll(vertical, kTop, 0); break;
-                case QAbstractSlider::SliderToMaximum: OnScroll(vertical, kBottom, 0); break;
-                case QAbstractSlider::SliderMove:
-                    OnScroll(vertical, kThumbTrack, bar->sliderPosition());
-                    break;
-                default: break;
-            }
-        });
-    }
+    connectScrollBar(verticalBar_);
+    connectScrollBar(horizontalBar_);
     editArea_->hide();
     createPages(pages);
     connect(tabs_, &QTabWidget::currentChanged, this, &CAtelierDlg::SelectTab);
@@ -118,6 +121,9 @@ CAtelierDlg::CAtelierDlg(SkinDocument& document, PlatformServices& services, QWi
     animationTimer_.start();
     cycleTimer_.setInterval(3000);
     connect(&cycleTimer_, &QTimer::timeout, this, &CAtelierDlg::OnCycleTimer);
+    pendingTimer_.setInterval(100);
+    pendingTimer_.setSingleShot(true);
+    connect(&pendingTimer_, &QTimer::timeout, this, &CAtelierDlg::openPendingFiles);
     qApp->installEventFilter(this);
 }
 
@@ -125,6 +131,28 @@ CAtelierDlg::~CAtelierDlg() {
     qApp->removeEventFilter(this);
     // The engine objects are gone with the window; their shared pictures and fonts go too.
     ResourceCache::Instance().releaseCache();
+}
+
+void CAtelierDlg::connectScrollBar(QScrollBar* bar) {
+    bar->setRange(0, 100);
+    bar->hide();
+    // Wheeling over a bar scrolls as wheeling over the preview does, not by the bar's own step.
+    bar->installEventFilter(this);
+    connect(bar, &QScrollBar::actionTriggered, this, [this, bar](int action) {
+        const bool vertical = bar == verticalBar_;
+        switch (action) {
+            case QAbstractSlider::SliderSingleStepAdd: OnScroll(vertical, kLineDown, 0); break;
+            case QAbstractSlider::SliderSingleStepSub: OnScroll(vertical, kLineUp, 0); break;
+            case QAbstractSlider::SliderPageStepAdd: OnScroll(vertical, kPageDown, 0); break;
+            case QAbstractSlider::SliderPageStepSub: OnScroll(vertical, kPageUp, 0); break;
+            case QAbstractSlider::SliderToMinimum: OnScroll(vertical, kTop, 0); break;
+            case QAbstractSlider::SliderToMaximum: OnScroll(vertical, kBottom, 0); break;
+            case QAbstractSlider::SliderMove:
+                OnScroll(vertical, kThumbTrack, bar->sliderPosition());
+                break;
+            default: break;
+        }
+    });
 }
 
 void CAtelierDlg::createMenus() {
@@ -144,10 +172,16 @@ void CAtelierDlg::createMenus() {
     };
     auto add = [this](QMenu* menu, const Command& command) {
         QAction* action = menu->addAction(QString::fromUtf16(command.text));
-        action->setShortcut(command.shortcut);
-        // The shortcuts work whatever page control has the focus.
-        action->setShortcutContext(Qt::ApplicationShortcut);
         connect(action, &QAction::triggered, this, command.handler);
+        if (command.shortcut.isEmpty()) {
+            return;
+        }
+        // The item's text names its shortcut already, so the shortcut lives beside the item
+        // rather than on it, where the menu would show it a second time. It works whatever
+        // page control has the focus.
+        auto* shortcut = new QShortcut(command.shortcut, this);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        connect(shortcut, &QShortcut::activated, action, &QAction::trigger);
     };
     for (const Command& command : fileCommands) {
         add(file, command);
@@ -245,17 +279,19 @@ void CAtelierDlg::LayoutControls(int width, int height) {
                 break;
             default: {
                 editArea_->hide();
-                int W = width - L;
+                // The bars meet at the corner without covering each other.
+                const int barWidth = 17;
+                const int W = width - L - (verticalBarNeeded_ ? barWidth : 0);
+                const int H = height - (horizontalBarNeeded_ ? barWidth : 0);
                 if (horizontalBarNeeded_) {
-                    horizontalBar_->setGeometry(L, height - 17, W, 17);
+                    horizontalBar_->setGeometry(L, H, W, barWidth);
                     horizontalBar_->show();
                 }
                 if (verticalBarNeeded_) {
-                    W -= 17;
-                    verticalBar_->setGeometry(L + W, 0, 17, height);
+                    verticalBar_->setGeometry(L + W, 0, barWidth, H);
                     verticalBar_->show();
                 }
-                preview_->setGeometry(L, 0, W, height - (horizontalBarNeeded_ ? 17 : 0));
+                preview_->setGeometry(L, 0, W, H);
                 preview_->show();
                 break;
             }
@@ -316,14 +352,18 @@ void CAtelierDlg::renderPreview() {
     if (preview_ == nullptr) {
         return;
     }
-    const int viewWidth = preview_->width(), viewHeight = preview_->height();
+    // The view in the surface's screen pixels.
+    const double ratio = renderer_.PixelRatio();
+    const int viewWidth = inPixels(preview_->width(), ratio);
+    const int viewHeight = inPixels(preview_->height(), ratio);
     const PreviewState state = previewState();
     StatusPictureCache pictures;
     const bool statusScene = state.tab == kTabCheck && state.scene == 1;
     if (statusScene) {
         pictures.reload(document_);
     }
-    const double scale = CDPIEditor::Instance().enabled ? CDPIEditor::Instance().scale : 1.0;
+    const double scale =
+        (CDPIEditor::Instance().enabled ? CDPIEditor::Instance().scale : 1.0) * ratio;
     content_ = renderer_.Render(state, viewWidth, viewHeight, [&](Canvas& layer) {
         return DrawStatusScenes(document_, pictures, layer, scale);
     });
@@ -341,16 +381,20 @@ void CAtelierDlg::updateScrollBars(int viewWidth, int viewHeight) {
     };
     const bool scrolls =
         currentTab_ == kTabInfo || currentTab_ == kTabFont || currentTab_ == kTabCheck;
+    // The content is drawn from the left spacing on, so its right end lies that much further.
+    const int contentRight = content_.cx > 0 ? renderer_.Spacing(80) + content_.cx : 0;
     Axis axes[] = {
         {verticalBar_, content_.cy, viewHeight, &verticalBarNeeded_, &scrollOffset_.ry()},
-        {horizontalBar_, content_.cx, viewWidth, &horizontalBarNeeded_, &scrollOffset_.rx()}};
+        {horizontalBar_, contentRight, viewWidth, &horizontalBarNeeded_, &scrollOffset_.rx()}};
     bool shown = false;
     bool hidden = false;
     for (Axis& axis : axes) {
-        if (axis.content > axis.view && scrolls) {
+        const ScrollAxis scroll = ScrollAxisFor(axis.content, axis.view);
+        if (scroll.needed && scrolls) {
             *axis.needed = true;
-            axis.bar->setPageStep(int(double(axis.view) / axis.content * 100));
-            *axis.offset = axis.bar->value() * axis.content / 100;
+            axis.bar->setPageStep(scroll.page);
+            axis.bar->setRange(0, scroll.lastPosition);
+            *axis.offset = ScrollOffsetAt(axis.bar->value(), axis.content);
             if (!axis.bar->isVisible()) {
                 shown = true;
             }
@@ -386,8 +430,9 @@ void CAtelierDlg::OnScroll(bool vertical, int request, int thumb) {
         case kBottom: position = 100; break;
         default: break;
     }
+    // The bar stops the position where its page reaches the end of the range.
     bar->setValue(position);
-    bar->setSliderPosition(position);
+    bar->setSliderPosition(bar->value());
     RedrawPreview();
 }
 
@@ -469,8 +514,13 @@ void CAtelierDlg::OnLeftButtonUp(QPoint) {
 void CAtelierDlg::OnMouseMove(QPoint point) {
     if (currentTab_ == kTabStatus || currentTab_ == kTabHorizontal || currentTab_ == kTabVertical) {
         if (auto* tracker = dynamic_cast<IGuideTracker*>(Page(currentTab_))) {
-            tracker->TrackGuides(previousPoint_, point, point.x() - leftColumn_,
-                                 point.y() - editAreaTop_, hitPart_, buttonDown_);
+            // The guides lie on the skin as the engine drew it, in screen pixels.
+            const double ratio = renderer_.PixelRatio();
+            auto pixels = [ratio](int x, int y) { return QPoint(int(x * ratio), int(y * ratio)); };
+            const QPoint inView = pixels(point.x() - leftColumn_, point.y() - editAreaTop_);
+            tracker->TrackGuides(pixels(previousPoint_.x(), previousPoint_.y()),
+                                 pixels(point.x(), point.y()), inView.x(), inView.y(), hitPart_,
+                                 buttonDown_);
         }
     }
     if (hitPart_ == -1) {
@@ -482,6 +532,10 @@ void CAtelierDlg::OnMouseMove(QPoint point) {
 // ---- Keys and drops -----------------------------------------------------------------------
 
 bool CAtelierDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && (watched == verticalBar_ || watched == horizontalBar_)) {
+        OnWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && isAncestorOf(qobject_cast<QWidget*>(watched))) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         // Enter and Escape never close anything; Enter still starts a new line in a text box.
@@ -518,7 +572,24 @@ void CAtelierDlg::WakeUp(const QStringList& paths) {
     raise();
     activateWindow();
     if (!paths.isEmpty()) {
-        OnDropFiles(paths);
+        pendingFiles_ = paths;
+        openPendingFiles();
+    }
+}
+
+void CAtelierDlg::openPendingFiles() {
+    if (pendingFiles_.isEmpty()) {
+        return;
+    }
+    // Under a modal box (the close prompt, a file dialog) the skin must not change: an answer
+    // there belongs to the skin the box was opened for.
+    if (QApplication::activeModalWidget() != nullptr) {
+        pendingTimer_.start();
+        return;
+    }
+    const QString path = std::exchange(pendingFiles_, {}).front();
+    if (maySetSkinAside()) {
+        OpenFile(path);  // which refuses a file it cannot edit, as Open does
     }
 }
 
@@ -630,7 +701,7 @@ void CAtelierDlg::OnNew() {
     document_.layOut();
     reloadPagesAfterNew();
     skinChanged_ = true;
-    RebuildSkins(false);
+    rebuildEveryKind();
     untitled_ = -1;
     currentPath_.clear();
     RedrawPreview();
@@ -641,13 +712,8 @@ void CAtelierDlg::OnOpen() {
         return;
     }
     const QString path = services_.OpenFileName(this, kSkinFilter);
-    if (path.isEmpty()) {
-        return;
-    }
-    if (SkinDocument::checkFile(path.toStdU16String())) {
-        OpenFile(path);
-    } else {
-        message(QStringLiteral("文件不支持编辑，请重新选择。"), MessageIcon::Information);
+    if (!path.isEmpty()) {
+        OpenFile(path);  // which refuses a file it cannot edit
     }
 }
 
@@ -668,12 +734,19 @@ void CAtelierDlg::OpenFile(const QString& path) {
     skinChanged_ = true;
     loading_ = false;
     RebuildSkins(true);
-    // Every window kind is reloaded, whatever tab shows.
+    rebuildEveryKind();
+    RedrawPreview();
+}
+
+void CAtelierDlg::rebuildEveryKind() {
+    // The window tabs reload only the kind they show; every other tab reloads all four, and
+    // the check tab keeps its scene's scenario.
     const int tab = currentTab_;
-    currentTab_ = kTabInfo;
+    if (tab == kTabHorizontal || tab == kTabVertical) {
+        currentTab_ = kTabInfo;
+    }
     RebuildSkins(false);
     currentTab_ = tab;
-    RedrawPreview();
 }
 
 void CAtelierDlg::OnDropFiles(const QStringList& paths) {

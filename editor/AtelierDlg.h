@@ -63,7 +63,8 @@ public:
     void OnHelp();
     void OpenFile(const QString& path);
     void OnDropFiles(const QStringList& paths);
-    // A second start asked for this editor: restore it, bring it to the front, open its file.
+    // A second start asked for this editor: restore it and bring it to the front. Its files
+    // wait until no modal window is open, then open as Open opens them, after the save prompt.
     void WakeUp(const QStringList& paths);
 
     void SelectTab(int index);
@@ -98,8 +99,12 @@ public:
     IDlg* Page(int index) const;
     CDlgCheck* CheckPage() const { return check_; }
     PreviewRenderer& Renderer() { return renderer_; }
+    // Screen pixels per window unit: the preview, its content and its scroll offset are in
+    // screen pixels, the window's layout in units.
+    double PixelRatio() const { return renderer_.PixelRatio(); }
     QPoint ScrollOffset() const { return scrollOffset_; }
     Size Content() const { return content_; }
+    const QStringList& PendingFiles() const { return pendingFiles_; }
 
     // The scroll requests of the bars.
     enum ScrollRequest { kLineUp, kLineDown, kPageUp, kPageDown, kThumbTrack, kTop, kBottom };
@@ -113,6 +118,10 @@ protected:
 
 private:
     void createMenus();
+    void connectScrollBar(QScrollBar* bar);
+    // Reloads all four window kinds, whatever window tab shows.
+    void rebuildEveryKind();
+    void openPendingFiles();
     // The save prompt before the skin is replaced or the window closes: false keeps the skin
     // (cancelled, or its save did not complete).
     bool maySetSkinAside();
@@ -142,6 +151,8 @@ private:
     CDlgCheck* check_ = nullptr;
     QTimer animationTimer_;
     QTimer cycleTimer_;
+    QTimer pendingTimer_;
+    QStringList pendingFiles_;
 
     int currentTab_ = 0;
     int wizardScene_ = 0;

@@ -32,10 +32,13 @@ void PreviewView::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), Qt::white);
         return;
     }
-    const QImage image(surface.pixels().data(), surface.width(), surface.height(),
-                       qsizetype(surface.pixels().stride()), QImage::Format_RGB32);
+    // The surface holds screen pixels: shown at the screen's ratio they land one to one.
+    const double ratio = window_.PixelRatio();
+    QImage image(surface.pixels().data(), surface.width(), surface.height(),
+                 qsizetype(surface.pixels().stride()), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     painter.fillRect(rect(), window_.BackgroundColour());
-    painter.drawImage(QPoint(0, 0), image, QRect(window_.ScrollOffset(), size()));
+    painter.drawImage(QPointF(0, 0), image, QRectF(window_.ScrollOffset(), QSizeF(size()) * ratio));
 }
 
 void PreviewView::mousePressEvent(QMouseEvent* event) {

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QScreen>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
@@ -15,17 +14,12 @@
 #include <unistd.h>
 
 #include "AtelierDlg.h"
-#include "Dpi.h"
 #include "QtPlatformServices.h"
+#include "ScreenDpi.h"
 #include "SingleInstance.h"
 #include "SkinDocument.h"
 
 namespace {
-
-int gScreenDpi = 96;
-int screenDpi() {
-    return gScreenDpi;
-}
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -111,12 +105,7 @@ int main(int argc, char** argv) {
     }
 
     // Skin sizes scale with the screen the editor opens on.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        gScreenDpi = int(screen->logicalDotsPerInchX() * screen->devicePixelRatio() + 0.5);
-    }
-    tandel::SetScreenDpiSource(&screenDpi);
-    tandel::CDPI::Instance().Refresh();
-    tandel::CDPIEditor::Instance().Refresh();
+    tandel::UseScreenDpi(QGuiApplication::primaryScreen());
 
     tandel::QtPlatformServices services;
     tandel::CAtelierDlg window(tandel::SkinDocument::instance(), services);

@@ -8,6 +8,11 @@ int defaultDpi() {
 }
 
 ScreenDpiSource gDpiSource = &defaultDpi;
+ScreenDpiSource gEditorDpiSource = &defaultDpi;
+
+int validDpi(int dpi) {
+    return dpi > 0 ? dpi : 96;
+}
 
 template <typename T>
 T scaledField(T value, double factor) {
@@ -21,8 +26,15 @@ void SetScreenDpiSource(ScreenDpiSource source) {
 }
 
 int ReadScreenDpi() {
-    int dpi = gDpiSource();
-    return dpi > 0 ? dpi : 96;
+    return validDpi(gDpiSource());
+}
+
+void SetEditorDpiSource(ScreenDpiSource source) {
+    gEditorDpiSource = source != nullptr ? source : &defaultDpi;
+}
+
+int ReadEditorDpi() {
+    return validDpi(gEditorDpiSource());
 }
 
 CDPI::CDPI() {
@@ -89,7 +101,7 @@ void CDPI::ScalePoint(std::int16_t (&point)[2], bool useHalf) const {
 }
 
 CDPIEditor::CDPIEditor() {
-    scale = ReadScreenDpi() / 96.0;
+    scale = ReadEditorDpi() / 96.0;
 }
 
 CDPIEditor& CDPIEditor::Instance() {
@@ -98,7 +110,7 @@ CDPIEditor& CDPIEditor::Instance() {
 }
 
 int CDPIEditor::Refresh() {
-    scale = ReadScreenDpi() / 96.0;
+    scale = ReadEditorDpi() / 96.0;
     return 1;
 }
 

@@ -1,6 +1,7 @@
-// Scaling of 96-DPI skin values to the screen's DPI. CDPI serves the render engine, CDPIEditor
-// the editor's own dialogs and preview panel. Both read the screen's horizontal DPI once, when
-// created, from a source the platform sets (96 when nothing sets one).
+// Scaling of 96-DPI skin values to the screen's DPI. CDPI serves the render engine and reads the
+// screen's real DPI; CDPIEditor serves the editor's own window layout and reads the DPI of the
+// units that windows are placed in, which a toolkit that scales windows itself keeps at 96.
+// Both read their DPI when created, from a source the platform sets (96 when nothing sets one).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,9 @@ using ScreenDpiSource = int (*)();
 // Where CDPI and CDPIEditor read the DPI from; null restores the default of 96.
 void SetScreenDpiSource(ScreenDpiSource source);
 int ReadScreenDpi();
+// Where CDPIEditor reads the DPI of window units from; null restores the default of 96.
+void SetEditorDpiSource(ScreenDpiSource source);
+int ReadEditorDpi();
 
 class CDPI {
 public:

@@ -10,7 +10,8 @@ class IGuideTracker {
 public:
     virtual ~IGuideTracker() = default;
     // last and point: the previous and the current mouse position in the main window; x and y:
-    // the current one relative to the preview (or the edit area below it). which: the guide
+    // the current one relative to the preview (or the edit area below it). All are in screen
+    // pixels, the preview's own, whatever the screen's ratio to window units. which: the guide
     // under the mouse, set when one is there and left as it is otherwise. dragging: the left
     // button is down, so the guide moves and the document follows.
     virtual void TrackGuides(QPoint last, QPoint point, int x, int y, int& which,

@@ -129,35 +129,36 @@ Size PreviewRenderer::Render(const PreviewState& state, int viewWidth, int viewH
                              const StatusScenesDrawer& statusScenes) {
     composition_.fill(composition_.bounds(),
                       kPreviewBackgrounds[std::clamp(state.background, 0, 3)]);
+    const int left = Spacing(80), gap = Spacing(20);
     Size content{0, 0};
     auto drawWindows = [&](int y, int gapBefore) {
         for (int kind = 0; kind < 4; ++kind) {
             const LayoutContext& context = windowContexts_[std::size_t(kind)];
             drawAndBlend(windows_[std::size_t(kind)], kRootWindow, {context.width, context.height},
-                         80, y + gapBefore);
+                         left, y + gapBefore);
             content.cx = std::max(content.cx, context.width);
-            y += context.height + 20;
+            y += context.height + gap;
         }
         return y;
     };
     switch (state.tab) {
         case kTabInfo: {
-            drawAndBlend(status_, kRootStatus, {statusContext_.width, statusContext_.height}, 80,
-                         20);
+            drawAndBlend(status_, kRootStatus, {statusContext_.width, statusContext_.height}, left,
+                         gap);
             content.cx = statusContext_.width;
-            content.cy = drawWindows(statusContext_.height + 40, 0);
+            content.cy = drawWindows(statusContext_.height + Spacing(40), 0);
             break;
         }
-        case kTabFont: content.cy = drawWindows(0, 20); break;
+        case kTabFont: content.cy = drawWindows(0, gap); break;
         case kTabCheck:
             if (state.scene == 1) {
                 layer_.fill({0, 0, viewWidth, viewHeight}, 0);
                 if (statusScenes) {
                     content = statusScenes(layer_);
                 }
-                blendLayer(viewWidth, viewHeight, 80, 20);
+                blendLayer(viewWidth, viewHeight, left, gap);
             } else {
-                content.cy = drawWindows(0, 20);
+                content.cy = drawWindows(0, gap);
             }
             break;
         case kTabHorizontal:
@@ -170,7 +171,7 @@ Size PreviewRenderer::Render(const PreviewState& state, int viewWidth, int viewH
             object.Draw(kRootWindow, &layer_, nullptr);
             object.GetRect(kRootWindow, &windowRect_);
             object.GetRect(kRootInnerPart, &innerRect_);
-            blendLayer(viewWidth, viewHeight, 80, 100);
+            blendLayer(viewWidth, viewHeight, left, Spacing(100));
             break;
         }
         default: break;
@@ -179,15 +180,16 @@ Size PreviewRenderer::Render(const PreviewState& state, int viewWidth, int viewH
 }
 
 bool PreviewRenderer::GrowFor(Size content) {
-    // Content is drawn 80 pixels in from the left; the height keeps a margin for growth.
+    // Content is drawn from the left spacing on; the height keeps a margin for growth.
     int width = composition_.width(), height = composition_.height();
-    const bool wider = content.cx + 80 > width;
+    const int left = Spacing(80);
+    const bool wider = content.cx + left > width;
     const bool taller = content.cy > height;
     if (!wider && !taller) {
         return false;
     }
-    width = wider ? content.cx + 80 : width;
-    height = taller ? content.cy + 200 : height;
+    width = wider ? content.cx + left : width;
+    height = taller ? content.cy + Spacing(200) : height;
     layer_ = makeSurface(width, height, Canvas::Kind::Alpha);
     composition_ = makeSurface(width, height, Canvas::Kind::Screen);
     return true;

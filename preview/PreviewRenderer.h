@@ -51,6 +51,15 @@ public:
     // Surfaces of the given size; they only grow.
     PreviewRenderer(int surfaceWidth, int surfaceHeight);
 
+    // Screen pixels per window unit. The surfaces hold screen pixels, so that the engine draws
+    // the skin as sharp as the input method does on that screen, while the preview's own
+    // spacings (the windows 80 units in from the left, 20 apart) keep their place in the
+    // window whatever the screen.
+    void SetPixelRatio(double ratio) { pixelRatio_ = ratio > 0 ? ratio : 1.0; }
+    double PixelRatio() const { return pixelRatio_; }
+    // A spacing of the preview in surface pixels.
+    int Spacing(int units) const { return int(units * pixelRatio_); }
+
     // Loads the document into every engine object and lays each out.
     void Load(SkinDocument& document);
     // Loads what the input method would show for these settings into every engine object (the
@@ -64,7 +73,8 @@ public:
     // viewHeight: the part of the surfaces the window tabs and the status scene show.
     Size Render(const PreviewState& state, int viewWidth, int viewHeight,
                 const StatusScenesDrawer& statusScenes = {});
-    // Grows the surfaces when content of that size does not fit; true when they grew.
+    // Grows the surfaces when content of that size, drawn from the left spacing on, does not
+    // fit; true when they grew.
     bool GrowFor(Size content);
     // The animation step of every engine object; true when something changed.
     bool StepAnimation();
@@ -93,6 +103,7 @@ private:
     Canvas composition_;
     Rect windowRect_;
     Rect innerRect_;
+    double pixelRatio_ = 1.0;
 };
 
 }  // namespace tandel

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QTest>
 #include <array>
@@ -55,6 +56,13 @@ public:
     int shown = 0, hidden = 0, applied = 0, refreshed = 0;
     bool refuse = false;
 };
+
+// A mouse move over the widget with these buttons held.
+inline void moveMouse(QWidget* widget, QPoint at, Qt::MouseButtons buttons = Qt::NoButton) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton,
+                     buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
 
 class EditorFixture : public ::testing::Test {
 protected:

@@ -220,5 +220,38 @@ TEST_F(FileCommandsTest, HelpAndAbout) {
     EXPECT_TRUE(texts.contains(QStringLiteral("澜石输入法 皮肤编辑器(V2.0)")));
 }
 
+// New replaces the whole skin: every window kind is reloaded, not only the one of the window
+// tab that shows, so the preview never mixes the old skin's windows with the new one's.
+TEST_F(FileCommandsTest, NewOnAWindowTabReloadsEveryWindowKind) {
+    auto sizes = [this] {
+        std::array<QSize, 4> all;
+        for (int kind = 0; kind < 4; ++kind) {
+            const LayoutContext& context = window->Renderer().WindowContext(kind);
+            all[std::size_t(kind)] = QSize(context.width, context.height);
+        }
+        return all;
+    };
+    const std::array<QSize, 4> fresh = sizes();
+    SkinDocument roomy;  // candidates further in, in every window
+    for (TextElement* text : {&roomy.comboH.candText, &roomy.comboV.candText,
+                              &roomy.splitH.candText, &roomy.splitV.candText}) {
+        text->marginLeft += 40;
+        text->marginTop += 40;
+    }
+    ASSERT_TRUE(applySkinInfoFromHeader(roomy));
+    ASSERT_TRUE(roomy.saveToFile(folder / "roomy.tdskn"));
+    for (int tab : {kTabHorizontal, kTabVertical}) {
+        SCOPED_TRACE(tab);
+        window->OpenFile(path("roomy.tdskn"));
+        const std::array<QSize, 4> opened = sizes();
+        for (int kind = 0; kind < 4; ++kind) {
+            ASSERT_NE(opened[std::size_t(kind)], fresh[std::size_t(kind)]) << kind;
+        }
+        window->Tabs()->setCurrentIndex(tab);
+        window->OnNew();
+        EXPECT_EQ(sizes(), fresh);
+    }
+}
+
 }  // namespace
 }  // namespace tandel

@@ -1,20 +1,24 @@
 // The main window: its parts, tabs, background selector, scroll bars, keys and preview.
 #include <QAction>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 
 #include "CheckWizard.h"
 #include "EditorFixture.h"
+#include "PreviewScrolling.h"
 #include "Scenarios.h"
 
 namespace tandel {
 namespace {
 
 using testing::EditorFixture;
+using testing::moveMouse;
 
 class MainWindowTest : public EditorFixture {};
 
@@ -28,12 +32,12 @@ TEST_F(MainWindowTest, TitleTabsAndMenus) {
         EXPECT_EQ(window->Tabs()->tabText(i), captions[i]);
     }
     QStringList items;
-    QList<QKeySequence> shortcuts;
     for (QAction* menu : window->menuBar()->actions()) {
         items << menu->text();
         for (QAction* item : menu->menu()->actions()) {
             items << item->text();
-            shortcuts << item->shortcut();
+            // The text names the shortcut; the menu must not show it a second time.
+            EXPECT_TRUE(item->shortcut().isEmpty()) << item->text().toStdString();
         }
     }
     EXPECT_EQ(items, (QStringList{QStringLiteral("文件(&F)"), QStringLiteral("新建 (Ctrl+N)"),
@@ -41,10 +45,14 @@ TEST_F(MainWindowTest, TitleTabsAndMenus) {
                                   QStringLiteral("另存为"), QStringLiteral("保存并安装"),
                                   QStringLiteral("退出"), QStringLiteral("帮助(&H)"),
                                   QStringLiteral("关于"), QStringLiteral("使用帮助")}));
-    EXPECT_EQ(shortcuts[0], QKeySequence(QStringLiteral("Ctrl+N")));
-    EXPECT_EQ(shortcuts[1], QKeySequence(QStringLiteral("Ctrl+O")));
-    EXPECT_EQ(shortcuts[2], QKeySequence(QStringLiteral("Ctrl+S")));
-    EXPECT_EQ(shortcuts[7], QKeySequence(QStringLiteral("F1")));
+    QList<QKeySequence> shortcuts;
+    for (QShortcut* shortcut : window->findChildren<QShortcut*>()) {
+        shortcuts << shortcut->key();
+    }
+    EXPECT_EQ(shortcuts,
+              (QList<QKeySequence>{
+                  QKeySequence(QStringLiteral("Ctrl+N")), QKeySequence(QStringLiteral("Ctrl+O")),
+                  QKeySequence(QStringLiteral("Ctrl+S")), QKeySequence(QStringLiteral("F1"))}));
     // Only the information page was shown at start.
     EXPECT_EQ(pages[0]->shown, 1);
     EXPECT_EQ(pages[1]->shown, 0);
@@ -127,12 +135,6 @@ TEST_F(MainWindowTest, ClicksOnTheSelectorPickTheBackground) {
 }
 
 // A mouse move as the platform delivers it (the offscreen platform sends none by itself).
-void moveMouse(QWidget* widget, QPoint at, Qt::MouseButtons buttons = Qt::NoButton) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton,
-                     buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-}
-
 TEST_F(MainWindowTest, MouseMovesGoToThePageOfTheTabWithGuides) {
     QWidget* preview = window->Preview();
     moveMouse(preview, QPoint(30, 40));
@@ -167,6 +169,32 @@ TEST_F(MainWindowTest, MouseMovesGoToThePageOfTheTabWithGuides) {
     EXPECT_EQ(window->Renderer().WindowContext(0).width, before + 40);
 }
 
+// A bar of positions 0 to 100 with a page: the thumb covers the visible share of the track, and
+// the last position shows the bottom of the content, with at most a hundredth of it beyond.
+TEST(PreviewScrolling, TheLastPositionShowsTheBottomOfTheContent) {
+    struct Case {
+        int view, content;
+    };
+    const Case cases[] = {{400, 401}, {400, 800}, {400, 1184}, {300, 2000},
+                          {700, 709}, {17, 5000}, {1, 100000}, {599, 600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.view << " of " << c.content);
+        const ScrollAxis axis = ScrollAxisFor(c.content, c.view);
+        ASSERT_TRUE(axis.needed);
+        EXPECT_EQ(axis.page, c.view * 100 / c.content);
+        const double thumb = double(axis.page) / (axis.lastPosition + axis.page);
+        // The page's dropped fraction and the bar's extra position cost at most two hundredths.
+        EXPECT_NEAR(thumb, double(c.view) / c.content, 2.0 / 101);
+        const int bottom = ScrollOffsetAt(axis.lastPosition, c.content);
+        EXPECT_GE(bottom + c.view, c.content);
+        EXPECT_LE(bottom + c.view, c.content + c.content / 50 + 1);
+        EXPECT_EQ(ScrollOffsetAt(0, c.content), 0);
+    }
+    // Content as tall as the view, or shorter, needs no bar.
+    EXPECT_FALSE(ScrollAxisFor(400, 400).needed);
+    EXPECT_FALSE(ScrollAxisFor(0, 400).needed);
+}
+
 TEST_F(MainWindowTest, ScrollBarsForContentTallerThanThePreview) {
     window->resize(900, 400);
     QApplication::processEvents();
@@ -176,26 +204,70 @@ TEST_F(MainWindowTest, ScrollBarsForContentTallerThanThePreview) {
     ASSERT_GT(content, viewHeight);
     QScrollBar* bar = window->VerticalBar();
     EXPECT_TRUE(bar->isVisible());
-    EXPECT_EQ(bar->pageStep(), int(double(viewHeight) / content * 100));
+    EXPECT_EQ(bar->pageStep(), viewHeight * 100 / content);
+    EXPECT_NEAR(double(bar->pageStep()) / (bar->maximum() + bar->pageStep()),
+                double(viewHeight) / content, 2.0 / 101);
     EXPECT_EQ(window->ScrollOffset().y(), 0);
     window->OnScroll(true, CAtelierDlg::kBottom, 0);
-    EXPECT_EQ(window->ScrollOffset().y(), content);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    // The last window, the vertical split one, is in view at the end.
+    const LayoutContext& last = window->Renderer().WindowContext(kVerticalSplit);
+    const int lastBottom = content - 20;
+    EXPECT_LE(lastBottom - last.height, window->ScrollOffset().y() + viewHeight);
+    EXPECT_GE(window->ScrollOffset().y() + viewHeight, lastBottom);
+    const QImage shown = window->Preview()->grab().toImage();
+    const int rowOfLast = lastBottom - last.height / 2 - window->ScrollOffset().y();
+    bool painted = false;
+    for (int x = 80; x < 80 + last.width && !painted; ++x) {
+        painted = shown.pixel(x, rowOfLast) != qRgb(255, 255, 255);
+    }
+    EXPECT_TRUE(painted);
+
+    window->OnScroll(true, CAtelierDlg::kTop, 0);
+    window->OnScroll(true, CAtelierDlg::kThumbTrack, 20);
     window->OnScroll(true, CAtelierDlg::kPageUp, 0);
-    EXPECT_EQ(bar->value(), 80);
+    EXPECT_EQ(bar->value(), 0);
     window->OnWheel(-120);
-    EXPECT_EQ(bar->value(), 85);
+    EXPECT_EQ(bar->value(), 5);
     window->OnWheel(120);
     window->OnWheel(120);
-    EXPECT_EQ(bar->value(), 75);
-    window->OnScroll(true, CAtelierDlg::kThumbTrack, 95);
+    EXPECT_EQ(bar->value(), 0);
+    window->OnScroll(true, CAtelierDlg::kLineDown, 0);
     window->OnScroll(true, CAtelierDlg::kPageDown, 0);
-    EXPECT_EQ(bar->value(), 100);
+    EXPECT_EQ(bar->value(), std::min(25, bar->maximum()));
+    // Wheeling over the bar itself moves 5 as well.
+    QWheelEvent wheel(QPointF(5, 5), bar->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    const int before = bar->value();
+    QApplication::sendEvent(bar, &wheel);
+    EXPECT_EQ(bar->value(), std::min(before + 5, bar->maximum()));
     window->OnScroll(true, CAtelierDlg::kTop, 0);
     EXPECT_EQ(window->ScrollOffset().y(), 0);
     // The window tabs show no bars.
     window->Tabs()->setCurrentIndex(kTabHorizontal);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(window->ScrollOffset(), QPoint(0, 0));
+}
+
+TEST_F(MainWindowTest, BothBarsMeetAtTheCornerWithoutOverlapping) {
+    window->Tabs()->setCurrentIndex(kTabCheck);
+    window->setMinimumSize(0, 0);
+    window->resize(640, 300);
+    QApplication::processEvents();
+    window->CheckPage()->OnNext();
+    window->CheckPage()->OnNext();  // the long input: wider and taller than the preview
+    ASSERT_TRUE(window->HorizontalBar()->isVisible());
+    ASSERT_TRUE(window->VerticalBar()->isVisible());
+    const QRect vertical = window->VerticalBar()->geometry();
+    const QRect horizontal = window->HorizontalBar()->geometry();
+    EXPECT_FALSE(vertical.intersects(horizontal));
+    EXPECT_FALSE(vertical.intersects(window->Preview()->geometry()));
+    EXPECT_FALSE(horizontal.intersects(window->Preview()->geometry()));
+    EXPECT_EQ(vertical.bottom() + 1, horizontal.top());
+    EXPECT_EQ(horizontal.right() + 1, vertical.left());
+    // At the right end the right edge of the widest window, 80 pixels in, is in view.
+    window->OnScroll(false, CAtelierDlg::kBottom, 0);
+    EXPECT_GE(window->ScrollOffset().x() + window->Preview()->width(), 80 + window->Content().cx);
 }
 
 TEST_F(MainWindowTest, ThePreviewTakesBackTheRoomOfABarThatWentAway) {
@@ -242,18 +314,44 @@ TEST_F(MainWindowTest, ThePreviewShowsTheCompositionFromTheScrollOffset) {
     EXPECT_NE(shown.pixel(x, y), qRgb(255, 0, 0));
 }
 
-TEST_F(MainWindowTest, WakingUpRestoresTheWindowEvenUnderAModalBox) {
+// Processes events until the condition holds, for at most five seconds.
+template <typename Condition>
+bool eventually(Condition condition) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return condition();
+}
+
+TEST_F(MainWindowTest, WakingUpRestoresTheWindowAndOpensItsFileOnlyAfterTheModalBox) {
+    const QString opened = skinFile("opened.tdskn");
+    window->OpenFile(opened);
     window->showMinimized();
     QApplication::processEvents();
-    const QString file = skinFile("woken.tdskn");
+    const QString file = skinFile("woken.tdskn", u"唤醒");
+    services.promptAnswers = {kSavePromptNo};
     QDialog box(window.get());
     QTimer::singleShot(0, &box, [&] {
         window->WakeUp({file});
+        EXPECT_FALSE(window->isMinimized());
+        // Under the box (a close prompt, say) the skin stays the one the box was opened for.
+        EXPECT_EQ(window->CurrentPath(), opened);
+        EXPECT_EQ(services.prompts, 0);
         box.accept();
     });
     box.exec();
-    EXPECT_FALSE(window->isMinimized());
     EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(eventually([&] { return window->CurrentPath() == file; }));
+    // Opened as Open opens: after the save prompt.
+    EXPECT_EQ(services.prompts, 1);
+    EXPECT_EQ(std::u16string(fixedText(document.header.name)), u"唤醒");
+
+    // Cancel in the save prompt keeps the skin.
+    services.promptAnswers = {kSavePromptCancel};
+    window->WakeUp({opened});
+    EXPECT_TRUE(window->PendingFiles().isEmpty());
     EXPECT_EQ(window->CurrentPath(), file);
 }
 

@@ -17,8 +17,9 @@ protected:
         gDpi = 96;
         CDPI::Instance().enabled = 1;
         CDPI::Instance().Refresh();
-        CDPIEditor::Instance().Refresh();
         SetScreenDpiSource(nullptr);
+        SetEditorDpiSource(nullptr);
+        CDPIEditor::Instance().Refresh();
     }
     CDPI& at(int dpi) {
         gDpi = dpi;
@@ -85,7 +86,12 @@ TEST_F(DpiTest, HalfScaleAndSwitches) {
     normal.ScaleRect(same, false);
     EXPECT_EQ(same, (Rect{5, 6, 7, 8}));
 
+    // The editor's window units follow their own source, not the screen's real pixels: a
+    // toolkit that scales windows itself would otherwise see them scaled twice.
     gDpi = 120;
+    CDPIEditor::Instance().Refresh();
+    EXPECT_EQ(CDPIEditor::Instance().ScaleValue(10), 10);
+    SetEditorDpiSource(&testDpi);
     CDPIEditor::Instance().Refresh();
     EXPECT_EQ(CDPIEditor::Instance().ScaleValue(10), 12);
     CDPIEditor::Instance().enabled = 0;

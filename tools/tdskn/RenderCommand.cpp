@@ -71,6 +71,8 @@ int runRender(const std::vector<std::string>& args) {
 
     SkinDocument document;
     PreviewRenderer renderer(1024, 2048);
+    // As the editor shows the preview on a screen of that DPI, in the screen's pixels.
+    renderer.SetPixelRatio(ReadScreenDpi() / 96.0);
     if (installed) {
         SkinSettings settings{};
         const std::string& id = a.options["--installed"];
@@ -88,7 +90,8 @@ int runRender(const std::vector<std::string>& args) {
 
     StatusPictureCache pictures;
     pictures.reload(document);
-    const double scale = CDPIEditor::Instance().enabled ? CDPIEditor::Instance().scale : 1.0;
+    const double scale = (CDPIEditor::Instance().enabled ? CDPIEditor::Instance().scale : 1.0) *
+                         renderer.PixelRatio();
     auto statusScenes = [&](Canvas& layer) {
         return DrawStatusScenes(document, pictures, layer, scale);
     };
@@ -99,8 +102,9 @@ int runRender(const std::vector<std::string>& args) {
         Canvas& surface = renderer.Composition();
         content = renderer.Render(state, surface.width(), surface.height(), statusScenes);
         // The status scene is blended from the layer's origin to (80, 20), its rows from x = 200.
-        extent = statusScene ? Size{80 + 200 + int(content.cx * scale) + 80, 20 + content.cy}
-                             : Size{80 + content.cx + 80, content.cy};
+        const int left = renderer.Spacing(80), top = renderer.Spacing(20);
+        extent = statusScene ? Size{left + 200 + int(content.cx * scale) + left, top + content.cy}
+                             : Size{left + content.cx + left, content.cy};
         if (!renderer.GrowFor(extent)) {
             break;
         }
