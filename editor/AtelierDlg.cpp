@@ -26,7 +26,6 @@
 #include "DlgUpLoad.h"
 #include "Dpi.h"
 #include "Environment.h"
-#include "GuideTracker.h"
 #include "PageFramework.h"
 #include "PlaceholderPage.h"
 #include "PreviewScrolling.h"
@@ -36,6 +35,7 @@
 #include "SkinSignature.h"
 #include "StatusScenes.h"
 #include "TextCodec.h"
+#include "TreePage.h"
 
 namespace tandel {
 namespace {
@@ -327,6 +327,54 @@ void CAtelierDlg::SelectTab(int index) {
     RedrawPreview();
 }
 
+bool CAtelierDlg::SplitFlag(int windowKind) const {
+    return windowKind == 4 ? verticalSplit_ : horizontalSplit_;
+}
+
+bool CAtelierDlg::EditAreaFlag(int windowKind) const {
+    return windowKind == 4 ? verticalEditArea_ : horizontalEditArea_;
+}
+
+void CAtelierDlg::SetEditAreaFlag(int windowKind, bool shown) {
+    (windowKind == 4 ? verticalEditArea_ : horizontalEditArea_) = shown;
+    LayoutControls(centralWidget()->width(), centralWidget()->height());
+    RedrawPreview();
+}
+
+void CAtelierDlg::SetSplitFlag(int windowKind, bool split) {
+    bool& flag = windowKind == 4 ? verticalSplit_ : horizontalSplit_;
+    const bool changed = flag != split;
+    flag = split;
+    // The window tabs reload only the kind they show, so the layout now shown may have missed
+    // edits made while the other one showed (the page-turn buttons both layouts share).
+    const int tab = windowKind == 4 ? kTabVertical : kTabHorizontal;
+    if (changed && currentTab_ == tab && !loading_) {
+        renderer_.RebuildSkins(document_, false, previewState());
+    }
+    LayoutControls(centralWidget()->width(), centralWidget()->height());
+    RedrawPreview();
+}
+
+bool CAtelierDlg::EditAreaShown() const {
+    return editArea_ != nullptr && editArea_->isVisible();
+}
+
+QPoint CAtelierDlg::PreviewOrigin() const {
+    return {renderer_.Spacing(80), renderer_.Spacing(100)};
+}
+
+void CAtelierDlg::SetGuideCursor(Qt::CursorShape shape) {
+    preview_->setCursor(shape);
+    editArea_->setCursor(shape);
+}
+
+IGuideTracker* CAtelierDlg::CurrentGuidePage() const {
+    if (currentTab_ != kTabStatus && currentTab_ != kTabHorizontal && currentTab_ != kTabVertical) {
+        return nullptr;
+    }
+    return dynamic_cast<IGuideTracker*>(Page(currentTab_));
+}
+
 // ---- Preview ------------------------------------------------------------------------------
 
 PreviewState CAtelierDlg::previewState() const {
@@ -512,19 +560,18 @@ void CAtelierDlg::OnLeftButtonUp(QPoint) {
 }
 
 void CAtelierDlg::OnMouseMove(QPoint point) {
-    if (currentTab_ == kTabStatus || currentTab_ == kTabHorizontal || currentTab_ == kTabVertical) {
-        if (auto* tracker = dynamic_cast<IGuideTracker*>(Page(currentTab_))) {
-            // The guides lie on the skin as the engine drew it, in screen pixels.
-            const double ratio = renderer_.PixelRatio();
-            auto pixels = [ratio](int x, int y) { return QPoint(int(x * ratio), int(y * ratio)); };
-            const QPoint inView = pixels(point.x() - leftColumn_, point.y() - editAreaTop_);
-            tracker->TrackGuides(pixels(previousPoint_.x(), previousPoint_.y()),
-                                 pixels(point.x(), point.y()), inView.x(), inView.y(), hitPart_,
-                                 buttonDown_);
-        }
+    if (IGuideTracker* tracker = CurrentGuidePage()) {
+        // The guides lie on the skin as the engine drew it, in screen pixels.
+        const double ratio = renderer_.PixelRatio();
+        auto pixels = [ratio](int x, int y) { return QPoint(int(x * ratio), int(y * ratio)); };
+        const QPoint inView = pixels(point.x() - leftColumn_, point.y() - editAreaTop_);
+        tracker->TrackGuides(pixels(previousPoint_.x(), previousPoint_.y()),
+                             pixels(point.x(), point.y()), inView.x(), inView.y(), hitPart_,
+                             buttonDown_);
     }
     if (hitPart_ == -1) {
-        unsetCursor();
+        preview_->unsetCursor();
+        editArea_->unsetCursor();
     }
     previousPoint_ = point;
 }
@@ -769,6 +816,8 @@ void CAtelierDlg::reloadPagesAfterNew() {
         IDlg* page = Page(tab);
         if (auto* information = dynamic_cast<CDlgSkinInfo*>(page)) {
             information->Clear();  // a new skin's author fills the information in
+        } else if (auto* tree = dynamic_cast<ITreePage*>(page)) {
+            tree->ResetAfterNew();
         } else if (page != nullptr) {
             page->Refresh();
         }
@@ -777,7 +826,10 @@ void CAtelierDlg::reloadPagesAfterNew() {
 
 void CAtelierDlg::reloadPagesAfterOpen() {
     for (int tab : {kTabStatus, kTabHorizontal, kTabVertical, kTabFont, kTabInfo}) {
-        if (IDlg* page = Page(tab)) {
+        IDlg* page = Page(tab);
+        if (auto* tree = dynamic_cast<ITreePage*>(page)) {
+            tree->RebuildAfterOpen();
+        } else if (page != nullptr) {
             page->Refresh();
         }
     }

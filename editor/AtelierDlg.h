@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "EditorHost.h"
+#include "GuideTracker.h"
 #include "IDlg.h"
 #include "PlatformServices.h"
 #include "PreviewRenderer.h"
@@ -44,6 +45,13 @@ public:
     int RebuildSkins(bool statusOnly) override;
     void RedrawPreview() override;
     void SetSkinChanged(bool changed) override { skinChanged_ = changed; }
+    void SetEditAreaFlag(int windowKind, bool shown) override;
+    void SetSplitFlag(int windowKind, bool split) override;
+    bool EditAreaShown() const override;
+    Rect WindowRect() const override { return renderer_.WindowRect(); }
+    Rect InnerRect() const override { return renderer_.InnerRect(); }
+    QPoint PreviewOrigin() const override;
+    void SetGuideCursor(Qt::CursorShape shape) override;
     int BackgroundIndex() const override { return backgroundIndex_; }
     void SetBackgroundIndex(int index) override;
     QColor BackgroundColour() const override;
@@ -82,6 +90,12 @@ public:
 
     // State other parts read.
     int CurrentTab() const { return currentTab_; }
+    // The page of the current tab when it draws over the preview and the edit area.
+    IGuideTracker* CurrentGuidePage() const;
+    bool ButtonDown() const { return buttonDown_; }
+    int HitPart() const { return hitPart_; }
+    bool SplitFlag(int windowKind) const;
+    bool EditAreaFlag(int windowKind) const;
     int WizardScene() const { return wizardScene_; }
     bool SkinChanged() const { return skinChanged_; }
     bool Loading() const { return loading_; }
@@ -101,7 +115,7 @@ public:
     PreviewRenderer& Renderer() { return renderer_; }
     // Screen pixels per window unit: the preview, its content and its scroll offset are in
     // screen pixels, the window's layout in units.
-    double PixelRatio() const { return renderer_.PixelRatio(); }
+    double PixelRatio() const override { return renderer_.PixelRatio(); }
     QPoint ScrollOffset() const { return scrollOffset_; }
     Size Content() const { return content_; }
     const QStringList& PendingFiles() const { return pendingFiles_; }

@@ -39,6 +39,11 @@ void PreviewView::paintEvent(QPaintEvent*) {
     image.setDevicePixelRatio(ratio);
     painter.fillRect(rect(), window_.BackgroundColour());
     painter.drawImage(QPointF(0, 0), image, QRectF(window_.ScrollOffset(), QSizeF(size()) * ratio));
+    if (IGuideTracker* page = window_.CurrentGuidePage()) {
+        // The page draws in screen pixels, as the engine does.
+        painter.scale(1 / ratio, 1 / ratio);
+        page->DrawPreviewGuides(painter);
+    }
 }
 
 void PreviewView::mousePressEvent(QMouseEvent* event) {
@@ -66,16 +71,14 @@ EditArea::EditArea(CAtelierDlg& window, QWidget* parent) : QWidget(parent), wind
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void EditArea::SetPainter(Painter painter) {
-    painter_ = std::move(painter);
-    update();
-}
-
 void EditArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), window_.BackgroundColour());
-    if (painter_) {
-        painter_(painter, size());
+    if (IGuideTracker* page = window_.CurrentGuidePage()) {
+        // The page draws in screen pixels, as over the preview.
+        const double ratio = window_.PixelRatio();
+        painter.scale(1 / ratio, 1 / ratio);
+        page->DrawEditArea(painter, (QSizeF(size()) * ratio).toSize());
     }
 }
 
@@ -114,6 +117,14 @@ void BackgroundSelector::paintEvent(QPaintEvent*) {
 void BackgroundSelector::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         window_.OnLeftButtonDown(inWindow(*this, window_, event->position()));
+    }
+}
+
+// The release of a click on the selector ends the press as any other does: a press left open
+// would freeze the animations and turn the next plain move into a guide drag.
+void BackgroundSelector::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        window_.OnLeftButtonUp(inWindow(*this, window_, event->position()));
     }
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 
 namespace tandel {
 
@@ -31,10 +30,7 @@ private:
 class EditArea : public QWidget {
     Q_OBJECT
 public:
-    using Painter = std::function<void(QPainter&, QSize)>;
-
     EditArea(CAtelierDlg& window, QWidget* parent);
-    void SetPainter(Painter painter);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,7 +40,6 @@ protected:
 
 private:
     CAtelierDlg& window_;
-    Painter painter_;
 };
 
 // Four squares of the preview background colours, outlined in yellow. Clicks go to the
@@ -57,6 +52,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     CAtelierDlg& window_;

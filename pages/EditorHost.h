@@ -2,6 +2,10 @@
 #pragma once
 
 #include <QColor>
+#include <QPoint>
+#include <Qt>
+
+#include "Geometry.h"
 
 class QWidget;
 
@@ -20,6 +24,23 @@ public:
     virtual void RedrawPreview() = 0;
     // Marks the document changed: the next rebuild reloads the engine objects.
     virtual void SetSkinChanged(bool changed) = 0;
+
+    // The window tabs, by window kind (3 horizontal, 4 vertical): whether the edit area shows
+    // below the preview, and whether the preview shows the split layout rather than the
+    // combined one. Each lays the window out again and redraws.
+    virtual void SetEditAreaFlag(int windowKind, bool shown) = 0;
+    virtual void SetSplitFlag(int windowKind, bool split) = 0;
+    virtual bool EditAreaShown() const = 0;
+    // From the last drawing of a window tab, in screen pixels from the skin's origin: the whole
+    // input window (root 1) and its inner candidate part (root 2).
+    virtual Rect WindowRect() const = 0;
+    virtual Rect InnerRect() const = 0;
+    // Screen pixels per window unit, and where the window tabs draw the skin's origin in the
+    // preview, in screen pixels.
+    virtual double PixelRatio() const = 0;
+    virtual QPoint PreviewOrigin() const = 0;
+    // The pointer over the preview and the edit area while a guide is under it.
+    virtual void SetGuideCursor(Qt::CursorShape shape) = 0;
 
     // The preview background: 0 white, 1 green, 2 black, 3 red.
     virtual int BackgroundIndex() const = 0;

@@ -1,8 +1,12 @@
-// A page whose guides the author drags over the preview or the edit area (the status page and
-// the input-window pages). The main window hands it every mouse move over its client area.
+// A page that draws over the main window's preview and into its edit area, and whose guides the
+// author drags there (the status page and the input-window pages). The main window hands it
+// every mouse move over its client area and lets it draw each time the preview is redrawn.
 #pragma once
 
 #include <QPoint>
+#include <QSize>
+
+class QPainter;
 
 namespace tandel {
 
@@ -16,6 +20,10 @@ public:
     // button is down, so the guide moves and the document follows.
     virtual void TrackGuides(QPoint last, QPoint point, int x, int y, int& which,
                              bool dragging) = 0;
+    // Draws over the preview after the skin, in the preview's screen pixels.
+    virtual void DrawPreviewGuides(QPainter&) {}
+    // Draws the whole edit area, size screen pixels, over the preview background colour.
+    virtual void DrawEditArea(QPainter&, QSize) {}
 };
 
 }  // namespace tandel

@@ -35,7 +35,7 @@ void CMyStatic::SetImageFile(const QString& path) {
 }
 
 void CMyStatic::SetImageData(std::span<const std::uint8_t> bytes) {
-    if (bytes.data() == nullptr) {
+    if (bytes.empty()) {
         return;
     }
     path_.clear();

@@ -17,7 +17,8 @@ public:
 
     // Ignored for an empty path; otherwise the file's picture, shown at once.
     void SetImageFile(const QString& path);
-    // Ignored without bytes; otherwise their picture, shown at once.
+    // Ignored without bytes (an empty slot keeps the picture shown); otherwise their picture,
+    // shown at once.
     void SetImageData(std::span<const std::uint8_t> bytes);
     // No picture: the box shows only its background.
     void Clear();

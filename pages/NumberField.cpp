@@ -40,7 +40,14 @@ NumberField::NumberField(int minimum, int maximum, QWidget* parent)
 }
 
 void NumberField::SetValue(std::int32_t value) {
-    edit_->setText(QString::number(value));
+    const QString text = QString::number(value);
+    if (edit_->text() == text) {
+        // Writing a field reports the change even when its text stays: pages rely on it to
+        // write a value into every layout that shares the field.
+        Q_EMIT ValueChanged(value);
+        return;
+    }
+    edit_->setText(text);
 }
 
 std::int32_t NumberField::Value() const {

@@ -16,7 +16,8 @@ class NumberField : public QWidget {
 public:
     NumberField(int minimum, int maximum, QWidget* parent = nullptr);
 
-    // Writes the number as "%d", which reports the change like typing does.
+    // Writes the number as "%d", which reports the change like typing does, also when the
+    // field already shows that number.
     void SetValue(std::int32_t value);
     std::int32_t Value() const;
     QLineEdit* Edit() const { return edit_; }

@@ -82,6 +82,23 @@ bool decodesAnimated(std::span<const std::uint8_t> bytes) {
     return image.decode(bytes) && image.frameCount() > 1;
 }
 
+QSize drawStateStrip(QPainter& painter, const std::vector<QRect>& boxes, const QImage& strip,
+                     const QColor& background) {
+    for (const QRect& box : boxes) {
+        painter.fillRect(box, background);
+    }
+    const int n = int(boxes.size());
+    if (strip.isNull() || n == 0) {
+        return {0, 0};
+    }
+    const QSize state(strip.width() / n, strip.height());
+    for (int k = 0; k < n; ++k) {
+        const QRect source(k * state.width(), 0, state.width(), state.height());
+        painter.drawImage(placeIn(boxes[std::size_t(k)], state), strip, source);
+    }
+    return state;
+}
+
 }  // namespace
 
 QStringList AlignmentNames() {
@@ -209,20 +226,12 @@ QSize DrawPictureBytes(QPainter& painter, const QRect& box, std::span<const std:
 
 QSize DrawStateStrip(QPainter& painter, const std::vector<QRect>& boxes, const QString& path,
                      const QColor& background) {
-    for (const QRect& box : boxes) {
-        painter.fillRect(box, background);
-    }
-    const QImage strip = decodeFile(path);
-    const int n = int(boxes.size());
-    if (strip.isNull() || n == 0) {
-        return {0, 0};
-    }
-    const QSize state(strip.width() / n, strip.height());
-    for (int k = 0; k < n; ++k) {
-        const QRect source(k * state.width(), 0, state.width(), state.height());
-        painter.drawImage(placeIn(boxes[std::size_t(k)], state), strip, source);
-    }
-    return state;
+    return drawStateStrip(painter, boxes, decodeFile(path), background);
+}
+
+QSize DrawStateStrip(QPainter& painter, const std::vector<QRect>& boxes,
+                     std::span<const std::uint8_t> bytes, const QColor& background) {
+    return drawStateStrip(painter, boxes, DecodePicture(bytes), background);
 }
 
 }  // namespace tandel

@@ -72,5 +72,8 @@ QSize DrawPictureBytes(QPainter& painter, const QRect& box, std::span<const std:
 // A strip of boxes.size() equal states, state k into box k; returns one state's size.
 QSize DrawStateStrip(QPainter& painter, const std::vector<QRect>& boxes, const QString& path,
                      const QColor& background);
+// The same from a picture slot's bytes.
+QSize DrawStateStrip(QPainter& painter, const std::vector<QRect>& boxes,
+                     std::span<const std::uint8_t> bytes, const QColor& background);
 
 }  // namespace tandel

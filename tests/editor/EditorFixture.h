@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTabWidget>
 #include <QTest>
 #include <array>
@@ -19,12 +20,13 @@
 #include "SkinDocument.h"
 #include "TestFiles.h"
 #include "TextCodec.h"
+#include "TreePage.h"
 
 namespace tandel::testing {
 
 // A page that counts the window's calls; the information tab's also stamps the header as the
 // information page does, or refuses.
-class RecordingPage : public PlaceholderPage, public IGuideTracker {
+class RecordingPage : public PlaceholderPage, public IGuideTracker, public ITreePage {
 public:
     struct Track {
         QPoint last, point;
@@ -37,8 +39,27 @@ public:
             which = 7;
         }
     }
+    // The device the page drew on and the size it was told, in screen pixels.
+    void DrawPreviewGuides(QPainter& painter) override {
+        previewDrawings.push_back(painter.device()->width());
+    }
+    void DrawEditArea(QPainter& painter, QSize size) override {
+        editAreaDrawings.push_back({painter.device()->width(), size});
+    }
     std::vector<Track> tracks;
     bool guideUnderMouse = false;
+    std::vector<int> previewDrawings;
+    std::vector<std::pair<int, QSize>> editAreaDrawings;
+
+    void ResetAfterNew() override {
+        ++resets;
+        Refresh();
+    }
+    void RebuildAfterOpen() override {
+        ++rebuilds;
+        Refresh();
+    }
+    int resets = 0, rebuilds = 0;
 
     explicit RecordingPage(SkinDocument* stamped) : PlaceholderPage(stamped) {}
     int Show(bool show) override {

@@ -28,6 +28,14 @@ public:
     void OnSave() override {}
     PlatformServices& Services() override { return services; }
     QWidget* Window() override { return this; }
+    void SetEditAreaFlag(int, bool) override {}
+    void SetSplitFlag(int, bool) override {}
+    bool EditAreaShown() const override { return false; }
+    Rect WindowRect() const override { return {}; }
+    Rect InnerRect() const override { return {}; }
+    double PixelRatio() const override { return 1.0; }
+    QPoint PreviewOrigin() const override { return {80, 100}; }
+    void SetGuideCursor(Qt::CursorShape) override {}
 
     FakeServices services;
     QStringList calls;

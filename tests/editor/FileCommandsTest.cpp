@@ -69,6 +69,10 @@ TEST_F(FileCommandsTest, AnOpenedSkinIsSavedToItsFile) {
     for (int tab : {0, 1, 2, 3, 4}) {
         EXPECT_EQ(pages[std::size_t(tab)]->refreshed, 1) << tab;
     }
+    // The trees are rebuilt from the opened skin's custom pictures.
+    for (int tab : {2, 3, 4}) {
+        EXPECT_EQ(pages[std::size_t(tab)]->rebuilds, 1) << tab;
+    }
     setFixedText(document.header.name, u"江南");
     window->OnSave();
     EXPECT_TRUE(services.saveTitles.isEmpty());
@@ -131,6 +135,7 @@ TEST_F(FileCommandsTest, NewStartsOverOnlyWhenTheSkinIsSafe) {
     EXPECT_EQ(window->Untitled(), -1);
     EXPECT_TRUE(window->CurrentPath().isEmpty());
     EXPECT_EQ(pages[2]->refreshed, 2);  // after the open and after the new skin
+    EXPECT_EQ(pages[2]->resets, 1);
 }
 
 TEST_F(FileCommandsTest, DroppedFiles) {

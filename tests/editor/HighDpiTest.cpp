@@ -60,7 +60,7 @@ TEST_F(HighDpiTest, TheLayoutIsInWindowUnitsAndTheSkinInScreenPixels) {
     EXPECT_EQ(differing, 0);
 }
 
-TEST_F(HighDpiTest, GuidesReceiveScreenPixels) {
+TEST_F(HighDpiTest, GuidesAndPagesWorkInScreenPixels) {
     window->Tabs()->setCurrentIndex(kTabHorizontal);
     moveMouse(window->Preview(), QPoint(30, 40));
     ASSERT_FALSE(pages[3]->tracks.empty());
@@ -69,6 +69,12 @@ TEST_F(HighDpiTest, GuidesReceiveScreenPixels) {
     EXPECT_EQ(track.y, int((40 - 400) * ratio));
     const QPoint inWindow = window->Preview()->mapTo(window->centralWidget(), QPoint(30, 40));
     EXPECT_EQ(track.point, QPoint(int(inWindow.x() * ratio), int(inWindow.y() * ratio)));
+    // The page draws the edit area and its guides in those pixels too.
+    window->EditAreaWidget()->grab();
+    ASSERT_FALSE(pages[3]->editAreaDrawings.empty());
+    EXPECT_EQ(pages[3]->editAreaDrawings.back().second,
+              (QSizeF(window->EditAreaWidget()->size()) * ratio).toSize());
+    EXPECT_EQ(window->PreviewOrigin(), QPoint(int(80 * ratio), int(100 * ratio)));
 }
 
 }  // namespace

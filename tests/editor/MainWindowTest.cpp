@@ -195,6 +195,57 @@ TEST(PreviewScrolling, TheLastPositionShowsTheBottomOfTheContent) {
     EXPECT_FALSE(ScrollAxisFor(0, 400).needed);
 }
 
+TEST_F(MainWindowTest, AClickOnTheSelectorEndsItsPress) {
+    QTest::mouseClick(window->Selector(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(window->BackgroundIndex(), 1);
+    // A press left open would freeze the animations and make plain moves drag guides.
+    EXPECT_FALSE(window->ButtonDown());
+    window->Tabs()->setCurrentIndex(kTabHorizontal);
+    moveMouse(window->Preview(), QPoint(30, 40));
+    EXPECT_FALSE(pages[3]->tracks.back().dragging);
+}
+
+TEST_F(MainWindowTest, TheWindowPagesDrawOverThePreviewAndIntoTheEditArea) {
+    window->Preview()->grab();
+    EXPECT_TRUE(pages[3]->previewDrawings.empty());  // not their tab
+    window->Tabs()->setCurrentIndex(kTabHorizontal);
+    window->Preview()->grab();
+    window->EditAreaWidget()->grab();
+    ASSERT_FALSE(pages[3]->previewDrawings.empty());
+    ASSERT_FALSE(pages[3]->editAreaDrawings.empty());
+    EXPECT_EQ(pages[3]->editAreaDrawings.back().second, window->EditAreaWidget()->size());
+    EXPECT_TRUE(pages[4]->previewDrawings.empty());
+    EXPECT_EQ(window->PreviewOrigin(), QPoint(80, 100));
+    // The status tab gives its page the edit area alone.
+    window->Tabs()->setCurrentIndex(kTabStatus);
+    window->EditAreaWidget()->grab();
+    ASSERT_FALSE(pages[2]->editAreaDrawings.empty());
+    EXPECT_EQ(pages[2]->editAreaDrawings.back().second, window->EditAreaWidget()->size());
+}
+
+TEST_F(MainWindowTest, TheWindowPagesSetTheEditAreaAndTheLayoutTheyPreview) {
+    window->Tabs()->setCurrentIndex(kTabHorizontal);
+    const int height = window->centralWidget()->height();
+    EXPECT_TRUE(window->EditAreaShown());
+    EXPECT_EQ(window->Preview()->height(), 400);
+    window->SetEditAreaFlag(3, false);
+    EXPECT_FALSE(window->EditAreaShown());
+    EXPECT_EQ(window->Preview()->height(), height);
+    EXPECT_TRUE(window->EditAreaFlag(4));  // the other tab's flag stays
+
+    // An edit both layouts share, made while the combined one showed: the split layout shows
+    // it as soon as it is chosen, though nothing marked the skin changed since.
+    const int splitWidth = window->Renderer().WindowContext(kHorizontalSplit).width;
+    document.splitH.candText.marginLeft += 40;
+    window->SetSkinChanged(false);
+    window->SetSplitFlag(3, true);
+    EXPECT_TRUE(window->SplitFlag(3));
+    EXPECT_EQ(window->Renderer().WindowContext(kHorizontalSplit).width, splitWidth + 40);
+    const Rect whole = window->WindowRect();
+    EXPECT_EQ(whole.right - whole.left, splitWidth + 40);
+    EXPECT_FALSE(window->InnerRect().isEmpty());
+}
+
 TEST_F(MainWindowTest, ScrollBarsForContentTallerThanThePreview) {
     window->resize(900, 400);
     QApplication::processEvents();

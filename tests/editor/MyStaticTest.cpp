@@ -39,6 +39,12 @@ TEST(MyStatic, CentresSmallPicturesAndStretchesLargeOnes) {
     well.SetImageFile(QString());  // ignored
     well.SetImageData({});         // ignored
     EXPECT_EQ(well.grab().toImage().pixel(50, 30), qRgb(255, 255, 255));
+
+    // An empty picture slot, whatever its pointer, keeps the picture shown.
+    well.SetImageData(wide);
+    well.SetImageData(std::span(wide.data(), 0));
+    EXPECT_EQ(well.ImageSize(), QSize(150, 10));
+    EXPECT_EQ(well.grab().toImage().pixel(50, 30), qRgb(0, 0, 255));
 }
 
 TEST(MyStatic, APictureWithAlphaShowsTheWhiteThrough) {

@@ -55,6 +55,9 @@ TEST(NumberField, TheRangeLimitsOnlyTheSpinButton) {
     EXPECT_EQ(field.Value(), 10);
     field.SetValue(0);
     EXPECT_EQ(changes.last().at(0).toInt(), 0) << "set by the page, reported like typing";
+    changes.clear();
+    field.SetValue(0);
+    EXPECT_EQ(changes.count(), 1) << "also when the field shows that number already";
     field.Spin(-1);
     EXPECT_EQ(field.Value(), 0);
     field.Spin(1);
@@ -239,21 +242,29 @@ TEST(Thumbnails, EachStateOfAStripGoesIntoItsBox) {
             pixels.push_back(states[x / 40]);
         }
     }
-    writeFile(folder / "strip.png", pngBytes(160, 20, pixels));
-    QImage canvas(220, 30, QImage::Format_ARGB32);
-    canvas.fill(Qt::black);
-    QPainter painter(&canvas);
+    const std::vector<std::uint8_t> strip = pngBytes(160, 20, pixels);
+    writeFile(folder / "strip.png", strip);
     const std::vector<QRect> boxes = {
         {0, 0, 50, 30}, {55, 0, 50, 30}, {110, 0, 50, 30}, {165, 0, 50, 30}};
-    EXPECT_EQ(DrawStateStrip(painter, boxes,
-                             QString::fromStdString((folder / "strip.png").string()), Qt::gray),
-              QSize(40, 20));
-    painter.end();
-    const QColor expected[4] = {Qt::red, Qt::green, Qt::blue, Qt::white};
-    for (int k = 0; k < 4; ++k) {
-        const QRect box = boxes[std::size_t(k)];
-        EXPECT_EQ(at(canvas, box.left() + 5, box.top() + 5), expected[k]) << k;
-        EXPECT_EQ(at(canvas, box.left() + 4, box.top() + 4), QColor(Qt::gray)) << k;
+    // From the file, and from a picture slot's bytes.
+    for (bool fromBytes : {false, true}) {
+        SCOPED_TRACE(fromBytes);
+        QImage canvas(220, 30, QImage::Format_ARGB32);
+        canvas.fill(Qt::black);
+        QPainter painter(&canvas);
+        const QSize state =
+            fromBytes
+                ? DrawStateStrip(painter, boxes, std::span(strip), Qt::gray)
+                : DrawStateStrip(painter, boxes,
+                                 QString::fromStdString((folder / "strip.png").string()), Qt::gray);
+        EXPECT_EQ(state, QSize(40, 20));
+        painter.end();
+        const QColor expected[4] = {Qt::red, Qt::green, Qt::blue, Qt::white};
+        for (int k = 0; k < 4; ++k) {
+            const QRect box = boxes[std::size_t(k)];
+            EXPECT_EQ(at(canvas, box.left() + 5, box.top() + 5), expected[k]) << k;
+            EXPECT_EQ(at(canvas, box.left() + 4, box.top() + 4), QColor(Qt::gray)) << k;
+        }
     }
 }
 

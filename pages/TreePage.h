@@ -1,0 +1,16 @@
+// A page whose tree holds a node for each custom picture the document uses: emptied when the
+// document becomes a new skin, rebuilt from the document when it is replaced by an opened one.
+#pragma once
+
+namespace tandel {
+
+class ITreePage {
+public:
+    virtual ~ITreePage() = default;
+    // The tree of a new skin: no custom picture nodes, every number free; the page refreshed.
+    virtual void ResetAfterNew() = 0;
+    // The tree emptied, then a node for each custom picture the document uses.
+    virtual void RebuildAfterOpen() = 0;
+};
+
+}  // namespace tandel
