@@ -32,6 +32,18 @@ public:
     virtual void UpdateFromElementPage() = 0;
 };
 
+// The page that holds the custom picture nodes of a window or of the status bar: the
+// background pages add a node, the custom picture pages remove theirs when cleared.
+class ICustomPictureOwner {
+public:
+    virtual ~ICustomPictureOwner() = default;
+    // Adds a node for the picture slot, or for the next free number with -1; false when the
+    // window holds five already (after saying so).
+    virtual bool AddCustomPicture(int pictureSlot) = 0;
+    // Removes the node of the picture slot that was clicked last.
+    virtual bool RemoveCustomPicture(int pictureSlot) = 0;
+};
+
 class CElementPage : public CPageBase {
     Q_OBJECT
 public:
