@@ -151,6 +151,7 @@ TEST_F(SkinParserTest, SkinFilesAsTheEngineTakesThem) {
         {"wrong magic", [](auto& f) { f[0] ^= 1; }, "wrong magic"},
         {"header only", [](auto& f) { f.resize(656); }, "656 bytes long"},
         {"cut stream", [](auto& f) { f.resize(f.size() - 20); }, "zlib stream ends early"},
+        {"payloadSize beyond the stream", [](auto& f) { f[13] += 1; }, nullptr},
         {"directory beyond the payload", [](auto& f) { f[10] = f[11] = 0xFF; },
          "entryCount 65535 does not fit"},
     };
