@@ -179,7 +179,7 @@ TEST_F(RenderTest, TextNeedsItsFontAndKeepsValidIndices) {
 }
 
 TEST_F(RenderTest, BuiltInSkinTextIsNotAntiAliased) {
-    // Faces and sizes without embedded bitmaps, which are never shaded.
+    // Faces and sizes without embedded bitmaps, which are drawn unshaded in either look.
     cache().setFont(2, Font(LogicalFont{u"Arial", -18, 400, false}));
     cache().setFont(3, Font(LogicalFont{u"黑体", -20, 400, false}));
     cache().colours[2] = 0xFF1C7AE4;
