@@ -323,10 +323,10 @@ bool inflateSkinStream(std::span<const std::uint8_t> file, const SkinFileHeader&
         return refuse(why, "zlib stream ends early, after " + std::to_string(produced) +
                                " bytes of the payload" + where);
     }
-    if (produced != header.payloadSize) {
-        return refuse(why, "zlib stream inflates to " + std::to_string(produced) +
-                               " bytes, but payloadSize is " + std::to_string(header.payloadSize) +
-                               " (file offset 12)");
+    // payloadSize only bounds the payload: written files may state more than their stream holds.
+    if (produced < payload.size()) {
+        payload.resize(produced);
+        payload.shrink_to_fit();
     }
     return true;
 }

@@ -45,8 +45,8 @@ bool parseSkinFileHeader(std::span<const std::uint8_t> file, SkinFileHeader& hea
 // The editor's acceptance test of a header: signature, magic and format version.
 bool checkSkinHeader(const SkinFileHeader& header, std::string* why);
 
-// Inflates the zlib stream after the header into exactly header.payloadSize bytes (at most
-// kMaxPayloadSize).
+// Inflates the zlib stream after the header into at most header.payloadSize bytes (itself at most
+// kMaxPayloadSize); the payload is what the stream inflates to.
 bool inflateSkinStream(std::span<const std::uint8_t> file, const SkinFileHeader& header,
                        std::vector<std::uint8_t>& payload, std::string* why);
 

@@ -98,7 +98,6 @@ int CInputSkinImpl::UpdateSettings(const SkinSettings* settings) {
         return 0;
     }
     settings_ = *settings;
-    Unload();
     LoadInstalledSkin();
     return 1;
 }
@@ -161,6 +160,8 @@ int CInputSkinImpl::LoadSkin(int kind, std::span<const std::uint8_t> payload,
 }
 
 int CInputSkinImpl::LoadInstalledSkin() {
+    // The cache keeps a slot's first picture and font, so the last skin's must go first.
+    Unload();
     const int modeNumber = normalisedMode(settings_.windowMode);
     const WindowMode mode = windowMode(modeNumber, true);
     vertical_ = mode.vertical ? 1 : 0;
@@ -189,7 +190,6 @@ int CInputSkinImpl::LoadInstalledSkin() {
             release(context);
             return 1;
         }
-        window_.reset();
         release(context);
     }
     return loadBuiltInSkin(modeNumber) ? 1 : 0;

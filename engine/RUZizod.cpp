@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "AlphaDrawing.h"
+#include "DurableFile.h"
 #include "FrameComposer.h"
 #include "NineGrid.h"
 #include "Resample.h"
-#include "SkinFileWriter.h"
 
 namespace tandel {
 

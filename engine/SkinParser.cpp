@@ -84,6 +84,13 @@ struct SectionWriter {
     }
 };
 
+// A page button of the built-in skin at k times its normal placement: one state of its picture
+// strip, which holds four states of 6 x 10 pixels in the normal set and 12 x 20 in the large one.
+ButtonElement pageButton(std::int32_t corner, int x, int y, int picture, int k) {
+    return makeButtonElement(corner, std::int16_t(x * k), std::int16_t(y * k), std::uint16_t(6 * k),
+                             std::uint16_t(10 * k), picture);
+}
+
 std::vector<std::uint8_t> builtInCombo(bool vertical, int k) {
     WindowHeader h{};
     h.offsetY = std::int16_t(5 * k);
@@ -102,9 +109,9 @@ std::vector<std::uint8_t> builtInCombo(bool vertical, int k) {
           makeTextElement(vertical ? Margins{7, 27, 11, 60} : Margins{6, 11, 11, 35}, u"宋体",
                           u"宋体", 16, 0xFFE47A1C));
     const std::int32_t corner = vertical ? kBottomLeft : kBottomRight;
-    const std::int16_t y = vertical ? 22 : 24;
-    s.add(0, kPageButtonType, makeButtonElement(corner, vertical ? 26 : 17, y, 6, 10, 16));
-    s.add(1, kPageButtonType, makeButtonElement(corner, vertical ? 12 : 31, y, 6, 10, 17));
+    const int y = vertical ? 22 : 24;
+    s.add(0, kPageButtonType, pageButton(corner, vertical ? 26 : 17, y, 16, k));
+    s.add(1, kPageButtonType, pageButton(corner, vertical ? 12 : 31, y, 17, k));
     SplitLineElement line{};
     line.marginTop = 1;
     line.marginBottom = 1;
@@ -133,9 +140,9 @@ std::vector<std::uint8_t> builtInSplit(bool vertical, int k) {
           makeTextElement(vertical ? Margins{6, 25, 11, 60} : Margins{6, 6, 11, 35}, u"宋体",
                           u"宋体", 16, 0xFFE47A1C));
     const std::int32_t corner = vertical ? kBottomLeft : kTopRight;
-    const std::int16_t y = vertical ? 22 : 11;
-    s.add(20, kPageButtonType, makeButtonElement(corner, vertical ? 26 : 16, y, 6, 10, 16));
-    s.add(21, kPageButtonType, makeButtonElement(corner, vertical ? 12 : 30, y, 6, 10, 17));
+    const int y = vertical ? 22 : 11;
+    s.add(20, kPageButtonType, pageButton(corner, vertical ? 26 : 16, y, 16, k));
+    s.add(21, kPageButtonType, pageButton(corner, vertical ? 12 : 30, y, 17, k));
     h.compElementCount = 1;
     h.candElementCount = 3;
     return s.finish(h);

@@ -81,7 +81,7 @@ struct ParseContext {
 };
 
 // A skin file the engine can load: longer than its header, the right magic, a format version
-// of at most 2, and a stream that inflates to payloadSize bytes.
+// of at most 2, and a stream that inflates to no more than payloadSize bytes.
 bool loadFile(ParseContext& context, const std::filesystem::path& path);
 // The same for the bytes of a file, saying why it is refused.
 bool loadFileBytes(ParseContext& context, std::span<const std::uint8_t> file, std::string* why);

@@ -10,12 +10,12 @@
 
 #include "CxImage.h"
 #include "Dpi.h"
+#include "DurableFile.h"
 #include "Font.h"
 #include "MyStatic.h"
 #include "PlatformServices.h"
 #include "RUZizod.h"
 #include "SkinDocument.h"
-#include "SkinFileWriter.h"
 #include "TextCodec.h"
 
 namespace tandel {

@@ -57,8 +57,8 @@ struct PlacedText {
 };
 
 PlacedText placeText(std::u16string_view text, const Rect& rect, const Font& font, unsigned format,
-                     Point origin) {
-    PangoLayout* layout = layoutFor(font, text, (format & kDtNoPrefix) == 0);
+                     Point origin, Antialias antialias) {
+    PangoLayout* layout = layoutFor(font, text, (format & kDtNoPrefix) == 0, antialias);
     const Point line = placeLine(rect, layoutWidth(layout), font.lineHeight(), format);
     // The baseline goes at the font's own ascent, as GDI puts it, even where a fallback font
     // with a taller ascent makes the layout's line taller.
@@ -138,7 +138,8 @@ int DrawTextAlpha(Canvas& canvas, std::u16string_view text, std::uint32_t colour
         return 0;
     }
     // Only the glyphs' pixels inside the visible part are cleared, drawn and composited.
-    const PlacedText placed = placeText(text, rect, font, format, {rect.left, rect.top});
+    const PlacedText placed =
+        placeText(text, rect, font, format, {rect.left, rect.top}, Antialias::Grey);
     const Rect visible = rect.intersected(canvas.clipBox());
     const Rect area = visible.intersected(placed.ink.offset(rect.left, rect.top));
     if (area.isEmpty()) {
@@ -189,7 +190,8 @@ int DrawTextOpaque(Canvas& canvas, std::u16string_view text, std::uint32_t colou
         CairoPtr cr(cairo_create(surface.get()));
         cairo_set_source_rgb(cr.get(), (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
                              ((colour >> 16) & 0xFF) / 255.0);
-        showText(cr.get(), placeText(text, rect, font, format, {area.left, area.top}));
+        showText(cr.get(),
+                 placeText(text, rect, font, format, {area.left, area.top}, Antialias::None));
     }
     cairo_surface_flush(surface.get());
 

@@ -21,9 +21,9 @@ namespace tandel {
 int DrawTextAlpha(Canvas& canvas, std::u16string_view text, std::uint32_t colour, const Rect& rect,
                   const Font& font, unsigned format);
 
-// The system look on any canvas: the text is drawn over the pixels already there, and every
-// pixel it changes becomes opaque (GDI leaves no usable alpha where it draws, so the engine
-// forces it). Returns 0 for an empty text, rectangle or canvas,
+// The system look on any canvas: the text is drawn without anti-aliasing over the pixels already
+// there, and every pixel it changes becomes opaque in the text colour (GDI leaves no usable alpha
+// where it draws, so the engine forces it). Returns 0 for an empty text, rectangle or canvas,
 // 1 otherwise.
 int DrawTextOpaque(Canvas& canvas, std::u16string_view text, std::uint32_t colour, const Rect& rect,
                    const Font& font, unsigned format);

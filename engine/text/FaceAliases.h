@@ -21,8 +21,8 @@ std::span<const FaceAlias> faceAliases();
 std::string faceAliasRules();
 
 // Fontconfig rules read after the system's: the Chinese system face's families at the end of
-// every pattern, and grey-scale anti-aliasing whatever the desktop chose, so the preview looks the
-// same on every machine.
+// every pattern, and grey-scale anti-aliasing whatever the desktop chose (text in the system look
+// turns it off), so the preview looks the same on every machine.
 std::string renderingRules();
 
 }  // namespace tandel

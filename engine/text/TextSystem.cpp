@@ -74,18 +74,13 @@ public:
             }
         }
         fontMap_.reset(map);
-        context_.reset(pango_font_map_create_context(map));
-        // The input method is Chinese: Han characters take their simplified-Chinese forms
-        // and fallback prefers fonts made for it, whatever the desktop's locale.
-        pango_context_set_language(context_.get(), pango_language_from_string("zh-cn"));
-        FontOptionsPtr options(cairo_font_options_create());
-        cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
-        // Whole-pixel metrics: widths add up per character as the engine measures them.
-        cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_ON);
-        pango_cairo_context_set_font_options(context_.get(), options.get());
+        contexts_[0] = makeContext(CAIRO_ANTIALIAS_GRAY);
+        contexts_[1] = makeContext(CAIRO_ANTIALIAS_NONE);
     }
 
-    PangoContext* context() const { return context_.get(); }
+    PangoContext* context(Antialias antialias = Antialias::Grey) const {
+        return contexts_[antialias == Antialias::None ? 1 : 0].get();
+    }
     FcConfig* config() const { return config_.get(); }
 
     std::shared_ptr<const FontData> font(const LogicalFont& logical) {
@@ -102,6 +97,19 @@ public:
     }
 
 private:
+    ContextPtr makeContext(cairo_antialias_t antialias) const {
+        ContextPtr context(pango_font_map_create_context(fontMap_.get()));
+        // The input method is Chinese: Han characters take their simplified-Chinese forms
+        // and fallback prefers fonts made for it, whatever the desktop's locale.
+        pango_context_set_language(context.get(), pango_language_from_string("zh-cn"));
+        FontOptionsPtr options(cairo_font_options_create());
+        cairo_font_options_set_antialias(options.get(), antialias);
+        // Whole-pixel metrics: widths add up per character as the engine measures them.
+        cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_ON);
+        pango_cairo_context_set_font_options(context.get(), options.get());
+        return context;
+    }
+
     struct Metrics {
         int ascent = 0;
         int descent = 0;
@@ -110,7 +118,7 @@ private:
 
     Metrics metricsAt(PangoFontDescription* description, int emHeight) const {
         pango_font_description_set_absolute_size(description, double(emHeight) * PANGO_SCALE);
-        PangoFontPtr font(pango_context_load_font(context_.get(), description));
+        PangoFontPtr font(pango_context_load_font(context(), description));
         if (!font) {
             return {emHeight, 0};
         }
@@ -186,7 +194,7 @@ private:
 
     ConfigPtr config_;
     FontMapPtr fontMap_;
-    ContextPtr context_;
+    ContextPtr contexts_[2];  // by Antialias
     std::map<LogicalFont, std::shared_ptr<const FontData>> fonts_;
 };
 
@@ -248,8 +256,8 @@ void addUnderline(PangoAttrList* attributes, std::size_t start, std::size_t end)
 
 }  // namespace
 
-PangoContext* textContext() {
-    return textSystem().context();
+PangoContext* textContext(Antialias antialias) {
+    return textSystem().context(antialias);
 }
 
 FcConfig* textFontConfig() {
@@ -277,8 +285,9 @@ std::u16string familyOf(PangoFont* font) {
 
 namespace {
 
-LayoutPtr makeLayout(const Font& font, std::u16string_view text, bool prefixes) {
-    LayoutPtr layout(pango_layout_new(textContext()));
+LayoutPtr makeLayout(const Font& font, std::u16string_view text, bool prefixes,
+                     Antialias antialias) {
+    LayoutPtr layout(pango_layout_new(textContext(antialias)));
     pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
     pango_layout_set_font_description(layout.get(), font.data().description.get());
     LayoutText content = layoutText(text, prefixes);
@@ -306,15 +315,17 @@ struct LayoutKey {
     LogicalFont font;
     std::u16string text;
     bool prefixes;
+    Antialias antialias;
     auto operator<=>(const LayoutKey&) const = default;
 };
 
 }  // namespace
 
-PangoLayout* layoutFor(const Font& font, std::u16string_view text, bool prefixes) {
+PangoLayout* layoutFor(const Font& font, std::u16string_view text, bool prefixes,
+                       Antialias antialias) {
     constexpr std::size_t kMaxCachedLayouts = 1024;
     static std::map<LayoutKey, LayoutPtr> layouts;
-    LayoutKey key{font.logicalFont(), std::u16string(text), prefixes};
+    LayoutKey key{font.logicalFont(), std::u16string(text), prefixes, antialias};
     auto found = layouts.find(key);
     if (found != layouts.end()) {
         return found->second.get();
@@ -322,7 +333,8 @@ PangoLayout* layoutFor(const Font& font, std::u16string_view text, bool prefixes
     if (layouts.size() >= kMaxCachedLayouts) {
         layouts.clear();
     }
-    return layouts.emplace(std::move(key), makeLayout(font, text, prefixes)).first->second.get();
+    return layouts.emplace(std::move(key), makeLayout(font, text, prefixes, antialias))
+        .first->second.get();
 }
 
 int layoutWidth(PangoLayout* layout) {

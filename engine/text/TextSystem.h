@@ -36,8 +36,12 @@ struct FontData {
     int descent = 0;
 };
 
-// The context every layout is made in; built on first use.
-PangoContext* textContext();
+// How the edges of glyphs are drawn: shaded by their coverage, or each pixel either inked or not
+// (the system look of the built-in skin).
+enum class Antialias { Grey, None };
+
+// The context layouts with the given edges are made in; built on first use.
+PangoContext* textContext(Antialias antialias = Antialias::Grey);
 
 // The configuration the font map uses; null when the program's rules could not be loaded and
 // Pango's default font map stands in (fontconfig then uses its default configuration).
@@ -57,7 +61,8 @@ std::u16string familyOf(PangoFont* font);
 // the character after them ("&&" stands for one '&'). Layouts are kept and handed out again
 // for the same font and text, since the engine measures and draws the same texts over and
 // over; the layout stays valid until the next call, which may drop it.
-PangoLayout* layoutFor(const Font& font, std::u16string_view text, bool prefixes);
+PangoLayout* layoutFor(const Font& font, std::u16string_view text, bool prefixes,
+                       Antialias antialias = Antialias::Grey);
 
 // The layout's logical width in whole pixels.
 int layoutWidth(PangoLayout* layout);

@@ -319,10 +319,7 @@ std::vector<DamageCase> damageCases() {
          header([](auto& h) { h.payloadSize -= 1; }),
          {},
          "more than payloadSize"},
-        {"payloadSize one over",
-         header([](auto& h) { h.payloadSize += 1; }),
-         {},
-         "but payloadSize is"},
+        {"payloadSize one over", header([](auto& h) { h.payloadSize += 1; }), {}, ""},
         {"entryCount beyond the payload",
          header([](auto& h) { h.entryCount = 0xFFFF; }),
          {},
@@ -459,6 +456,26 @@ TEST_F(SkinFileTest, DamagedFilesAreRefusedWithTheirReason) {
         EXPECT_EQ(payloadOf(target), targetPayload);
         EXPECT_EQ(target.openedFromFile, 0);
     }
+}
+
+TEST_F(SkinFileTest, APayloadSizeBeyondTheStreamTakesTheBytesItInflatesTo) {
+    SkinDocument saved;
+    makeRichSkin(saved, folder);
+    const std::filesystem::path path = folder / "rich.tdskn";
+    ASSERT_TRUE(saved.saveToFile(path));
+    std::vector<std::uint8_t> file = testing::readFile(path);
+    setHeader(file, [](SkinFileHeader& h) { h.payloadSize += 4096; });
+    testing::writeFile(path, file);
+
+    std::string why;
+    std::optional<OpenedSkinFile> opened = openSkinFile(file, &why);
+    ASSERT_TRUE(opened) << why;
+    EXPECT_EQ(opened->contents.payload, payloadOf(saved));
+    SkinDocument doc;
+    ASSERT_TRUE(doc.loadFromFile(path));
+    doc.layOut();
+    expectSameSections(doc, saved);
+    EXPECT_EQ(payloadOf(doc), payloadOf(saved));
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include <fstream>
 
 #include "BuiltInPictures.h"
+#include "Pictures.h"
 #include "SkinDocument.h"
 #include "TestFiles.h"
+#include "TextControls.h"
 
 namespace tandel {
 namespace {
@@ -114,6 +116,56 @@ TEST_F(InputSkinTest, InstalledSkinsAreFoundInTheInstallFolderThenTheUserDataFol
     ASSERT_EQ(skin.UpdateSettings(&settings), 1);
     ASSERT_EQ(skin.GetCaretOffset(&caret), 1);
     EXPECT_EQ(caret.y, 5);
+}
+
+TEST_F(InputSkinTest, LoadingAnInstalledSkinForgetsThePicturesAndFontsOfTheLastOne) {
+    testing::TemporaryFolder folder;
+    const std::filesystem::path registry = folder / "registry.ini";
+    std::ofstream(registry) << "[Software\\Tandel]\nInstallDir=" << folder.path().string()
+                            << "\nVersion=2.6\n";
+    ::setenv("TANDEL_REGISTRY", registry.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
+    const std::string id = "0123456789abcdef0123456789abcdef";
+    const std::filesystem::path shared = folder.path() / "2.6.0.1603" / "Skin";
+    const std::filesystem::path own = folder.path() / "data" / "Tandel" / "Skin";
+    std::filesystem::create_directories(shared);
+    std::filesystem::create_directories(own);
+
+    // Two skins that differ in their background picture and candidate font size.
+    auto install = [&](const std::filesystem::path& skins, std::uint32_t colour, int fontSize) {
+        SkinDocument doc;
+        const std::filesystem::path picture = folder / (std::to_string(fontSize) + ".png");
+        testing::writeFile(picture, testing::pngBytes(40, 30, colour));
+        doc.importPicture(9, picture);
+        doc.comboH.candText.cnFontSize = std::int16_t(fontSize);
+        EXPECT_TRUE(doc.saveToFile(skins / (id + ".tdskn")));
+        const std::span<const std::uint8_t> bytes = doc.pictures[9].bytes();
+        return std::make_pair(std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                              textControlFont(kCandFont, &doc.comboH.candText, nullptr)->height);
+    };
+    const auto first = install(shared, 0xFF0000FF, 14);
+    const auto second = install(own, 0xFF00FF00, 22);
+
+    CInputSkinImpl skin;
+    skin.Initialize(&builtInPicture);
+    SkinSettings settings{};
+    std::memcpy(settings.skinId, id.data(), id.size());
+    ASSERT_EQ(skin.UpdateSettings(&settings), 1);
+    const ResourceCache& cache = ResourceCache::Instance();
+    auto cached = [&cache] {
+        const std::span<const std::uint8_t> bytes = cache.picture(9);
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    };
+    EXPECT_EQ(cached(), first.first);
+    ASSERT_NE(cache.font(kCandFont), nullptr);
+    EXPECT_EQ(cache.font(kCandFont)->logicalFont().height, first.second);
+
+    // The shared copy goes away: the host reloads and finds the user's copy.
+    std::filesystem::remove(shared / (id + ".tdskn"));
+    ASSERT_EQ(skin.LoadInstalledSkin(), 1);
+    EXPECT_EQ(cached(), second.first);
+    ASSERT_NE(cache.font(kCandFont), nullptr);
+    EXPECT_EQ(cache.font(kCandFont)->logicalFont().height, second.second);
 }
 
 }  // namespace

@@ -178,6 +178,48 @@ TEST_F(RenderTest, TextNeedsItsFontAndKeepsValidIndices) {
     EXPECT_EQ(text.SetColorIndex(-1), 0);
 }
 
+TEST_F(RenderTest, BuiltInSkinTextIsNotAntiAliased) {
+    // Faces and sizes without embedded bitmaps, which are drawn unshaded in either look.
+    cache().setFont(2, Font(LogicalFont{u"Arial", -18, 400, false}));
+    cache().setFont(3, Font(LogicalFont{u"黑体", -20, 400, false}));
+    cache().colours[2] = 0xFF1C7AE4;
+    constexpr std::u16string_view text = u"1.输入法 2.Wolf";
+    const Rect rect{0, 0, 160, 24};
+    struct Case {
+        const char* what;
+        int type;
+        int customSkin;
+        int font;
+        bool antiAliased;
+    };
+    const Case cases[] = {
+        {"built-in text", 6, 0, 3, false},
+        {"built-in tip", 18, 0, 2, false},
+        {"skin text", 6, 1, 3, true},
+        {"skin tip", 18, 1, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<IRender> render = CreateRender(&cache(), c.customSkin, c.type);
+        render->SetFontIndex(c.font);
+        render->SetColorIndex(2);
+        Canvas canvas = *Canvas::create(rect.right, rect.bottom);
+        canvas.fill(rect, 0xFFFFFFFF);
+        ASSERT_EQ(render->DrawText(&canvas, &rect, text.data(), int(text.size()), 0), 1);
+        // Without anti-aliasing every pixel is the text colour or the white it was drawn on.
+        int ink = 0, mixed = 0;
+        for (int y = 0; y < rect.bottom; ++y) {
+            for (int x = 0; x < rect.right; ++x) {
+                const std::uint32_t argb = canvas.pixels().argb(x, y);
+                ink += argb == 0xFFE47A1C;
+                mixed += argb != 0xFFE47A1C && argb != 0xFFFFFFFF;
+            }
+        }
+        EXPECT_GT(ink, 50);
+        EXPECT_EQ(mixed > 0, c.antiAliased) << mixed;
+    }
+}
+
 TEST_F(RenderTest, ArrowsFillsAndFrames) {
     cache().colours[6] = 0xFF0000FF;
     ZODButtonRender arrow(&cache());

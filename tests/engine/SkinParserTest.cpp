@@ -6,7 +6,11 @@
 
 #include <cstring>
 
+#include "Compositing.h"
+#include "Control.h"
+#include "Dpi.h"
 #include "Pictures.h"
+#include "RUZizod.h"
 #include "SkinDocument.h"
 #include "SkinFileReader.h"
 #include "SkinInfo.h"
@@ -22,6 +26,8 @@ protected:
         cache().releaseCache();
         cache().settings = nullptr;
         cache().module = nullptr;
+        SetScreenDpiSource(nullptr);
+        CDPI::Instance().Refresh();
     }
     static ResourceCache& cache() { return ResourceCache::Instance(); }
 };
@@ -151,6 +157,7 @@ TEST_F(SkinParserTest, SkinFilesAsTheEngineTakesThem) {
         {"wrong magic", [](auto& f) { f[0] ^= 1; }, "wrong magic"},
         {"header only", [](auto& f) { f.resize(656); }, "656 bytes long"},
         {"cut stream", [](auto& f) { f.resize(f.size() - 20); }, "zlib stream ends early"},
+        {"payloadSize beyond the stream", [](auto& f) { f[13] += 1; }, nullptr},
         {"directory beyond the payload", [](auto& f) { f[10] = f[11] = 0xFF; },
          "entryCount 65535 does not fit"},
     };
@@ -216,6 +223,87 @@ TEST_F(SkinParserTest, BuiltInPayloadLayout) {
     auto vertical = statusItems(0x1, 1);
     EXPECT_EQ(vertical[1].second.x, 2);
     EXPECT_EQ(vertical[1].second.y, 32);
+}
+
+// The page buttons of a built-in window section: directory entry and record.
+std::vector<std::pair<DirEntry, std::span<const std::uint8_t>>> pageButtons(
+    std::span<const std::uint8_t> section, int sectionId) {
+    int count = 0;
+    std::size_t headerSize = 0;
+    if (sectionId == kComboHId || sectionId == kComboVId) {
+        WindowHeader header;
+        std::memcpy(&header, section.data(), sizeof header);
+        count = header.elementCount;
+        headerSize = sizeof header;
+    } else {
+        SplitHeader header;
+        std::memcpy(&header, section.data(), sizeof header);
+        count = header.compElementCount + header.candElementCount;
+        headerSize = sizeof header;
+    }
+    const std::size_t data = headerSize + 12 * std::size_t(count);
+    std::vector<std::pair<DirEntry, std::span<const std::uint8_t>>> buttons;
+    for (int i = 0; i < count; ++i) {
+        DirEntry e;
+        std::memcpy(&e, section.data() + headerSize + 12 * i, sizeof e);
+        if (e.type == kPageButtonType) {
+            buttons.push_back({e, section.subspan(data + e.offset, e.size)});
+        }
+    }
+    return buttons;
+}
+
+int dpi192() {
+    return 192;
+}
+
+TEST_F(SkinParserTest, LargeBuiltInPageButtonsShowWholeArrows) {
+    SetScreenDpiSource(&dpi192);
+    CDPI::Instance().Refresh();
+    cache().module = &builtInPicture;
+    const std::vector<std::uint8_t> normalPayload = buildBuiltInPayload(0, 0, false);
+    const std::vector<std::uint8_t> largePayload = buildBuiltInPayload(0, 0, true);
+    ParseContext normal, large;
+    ASSERT_TRUE(loadBuiltIn(normal, normalPayload, false));
+    ASSERT_TRUE(loadBuiltIn(large, largePayload, false));
+    for (int sectionId : {kComboHId, kComboVId, kSplitHId, kSplitVId}) {
+        const auto normalButtons = pageButtons(findSection(normal, sectionId), sectionId);
+        const auto largeButtons = pageButtons(findSection(large, sectionId), sectionId);
+        ASSERT_EQ(largeButtons.size(), 2u);
+        ASSERT_EQ(normalButtons.size(), 2u);
+        for (std::size_t i = 0; i < largeButtons.size(); ++i) {
+            const auto& [entry, record] = largeButtons[i];
+            SCOPED_TRACE(entry.id);
+            ButtonElement element, small;
+            std::memcpy(&element, record.data(), sizeof element);
+            std::memcpy(&small, normalButtons[i].second.data(), sizeof small);
+            // Everything at twice the size, placement included.
+            EXPECT_EQ(element.x, 2 * small.x);
+            EXPECT_EQ(element.y, 2 * small.y);
+
+            // A 48 x 20 strip of four states: each button is one 12 x 20 state, drawn whole.
+            std::unique_ptr<IControl> button = CreateControl(entry.type, entry.id);
+            ASSERT_EQ(button->Create(record, &large), 1);
+            EXPECT_EQ(button->GetRect(0), (Rect{0, 0, 12, 20}));
+            Canvas canvas = *Canvas::create(12, 20);
+            ASSERT_EQ(button->Draw(&canvas, nullptr), 1);
+            const std::span<const std::uint8_t> strip =
+                builtInPicture(element.picture, PictureSet::Large);
+            std::unique_ptr<RUZizodGdi> picture =
+                CreateImageFromMemory(strip.data(), std::int64_t(strip.size()));
+            ASSERT_EQ(picture->GetWidth(), 48);
+            for (int y = 0; y < 20; ++y) {
+                for (int x = 0; x < 12; ++x) {
+                    std::uint8_t expected[4] = {};
+                    const std::uint8_t* state = picture->Image().pixels().pixel(x, y);
+                    blendPixel(expected, state, state[3]);
+                    ASSERT_EQ(canvas.pixels().pixel(x, y)[3], expected[3]) << x << ", " << y;
+                }
+            }
+        }
+    }
+    release(normal);
+    release(large);
 }
 
 }  // namespace

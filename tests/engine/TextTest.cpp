@@ -308,13 +308,21 @@ TEST(DrawText, FallbackCharactersDoNotMoveTheBaseline) {
     EXPECT_TRUE(samePixels(latin, mixed));
 }
 
-TEST(DrawText, BothWaysDrawTheSameGlyphs) {
+TEST(DrawText, BothWaysPlaceTheSameGlyphs) {
     const Font f = font(u"Times New Roman", -18);
     Canvas alpha = canvas(240, 30, 0xFFFFFFFF);
     Canvas opaque = canvas(240, 30, 0xFFFFFFFF, Canvas::Kind::Screen);
     DrawTextAlpha(alpha, kCandidates, 0x000080, alpha.bounds(), f, kDtSingleLine | kDtVCenter);
     DrawTextOpaque(opaque, kCandidates, 0x000080, opaque.bounds(), f, kDtSingleLine | kDtVCenter);
-    EXPECT_EQ(changedBox(alpha, 0xFFFFFFFF), changedBox(opaque, 0xFFFFFFFF));
+    // Without anti-aliasing the faintest edge pixels stay blank: at most one pixel less ink on
+    // each side.
+    const Rect shaded = changedBox(alpha, 0xFFFFFFFF);
+    const Rect plain = changedBox(opaque, 0xFFFFFFFF);
+    EXPECT_EQ(plain.intersected(shaded), plain);
+    EXPECT_LE(plain.left - shaded.left, 1);
+    EXPECT_LE(plain.top - shaded.top, 1);
+    EXPECT_LE(shaded.right - plain.right, 1);
+    EXPECT_LE(shaded.bottom - plain.bottom, 1);
 }
 
 TEST(DrawText, TextIsClippedToTheRectAndTheClipBox) {
@@ -359,28 +367,28 @@ TEST(DrawText, NothingToDrawReturnsZero) {
     EXPECT_TRUE(changedBox(screen, 0xFF808080).isEmpty());
 }
 
-TEST(DrawTextOpaque, ChangedPixelsBecomeOpaqueAndTheRestKeepTheirAlpha) {
+TEST(DrawTextOpaque, TextIsNotAntiAliasedAndTheRestKeepsItsAlpha) {
     for (Canvas::Kind kind : {Canvas::Kind::Alpha, Canvas::Kind::Screen}) {
-        constexpr std::uint32_t background = 0x40808080;
-        Canvas c = canvas(200, 30, background, kind);
-        ASSERT_EQ(DrawTextOpaque(c, kCandidates, 0x0000FF, {2, 2, 198, 28}, font(u"黑体", -20),
-                                 kDtSingleLine | kDtVCenter),
-                  1);
-        int changed = 0;
-        bool red = false;
-        for (int y = 0; y < c.height(); ++y) {
-            for (int x = 0; x < c.width(); ++x) {
-                const std::uint32_t argb = c.pixels().argb(x, y);
-                if (argb != background) {
-                    ++changed;
-                    EXPECT_EQ(alphaOf(argb), 255);
-                    EXPECT_NE(argb & 0xFFFFFF, background & 0xFFFFFF);
-                    red |= argb == 0xFFFF0000;
+        for (const Font& f : {font(u"黑体", -20), font(u"宋体", -12), font(u"Arial", -16, 700)}) {
+            SCOPED_TRACE(utf16ToUtf8(f.logicalFont().face));
+            constexpr std::uint32_t background = 0x40808080;
+            Canvas c = canvas(200, 30, background, kind);
+            ASSERT_EQ(DrawTextOpaque(c, kCandidates, 0x0000FF, {2, 2, 198, 28}, f,
+                                     kDtSingleLine | kDtVCenter),
+                      1);
+            // Every pixel the text touches is the text colour, opaque; none is a mix.
+            int changed = 0;
+            for (int y = 0; y < c.height(); ++y) {
+                for (int x = 0; x < c.width(); ++x) {
+                    const std::uint32_t argb = c.pixels().argb(x, y);
+                    if (argb != background) {
+                        ++changed;
+                        ASSERT_EQ(argb, 0xFFFF0000u) << x << ", " << y;
+                    }
                 }
             }
+            EXPECT_GT(changed, 100);
         }
-        EXPECT_GT(changed, 100);
-        EXPECT_TRUE(red);
     }
 }
 

@@ -10,10 +10,10 @@
 #include <system_error>
 #include <vector>
 
+#include "DurableFile.h"
 #include "Environment.h"
 #include "FileBytes.h"
 #include "SkinFileReader.h"
-#include "SkinFileWriter.h"
 #include "SkinParser.h"
 #include "TextCodec.h"
 

@@ -5,10 +5,10 @@
 
 #include "Codecs.h"
 #include "CommandLine.h"
+#include "DurableFile.h"
 #include "FileBytes.h"
 #include "FrameComposer.h"
 #include "Report.h"
-#include "SkinFileWriter.h"
 
 namespace fs = std::filesystem;
 

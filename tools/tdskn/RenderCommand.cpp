@@ -7,8 +7,8 @@
 #include "Codecs.h"
 #include "CommandLine.h"
 #include "Dpi.h"
+#include "DurableFile.h"
 #include "PreviewRenderer.h"
-#include "SkinFileWriter.h"
 #include "SkinSource.h"
 #include "StatusScenes.h"
 

@@ -7,11 +7,11 @@
 #include <system_error>
 
 #include "CommandLine.h"
+#include "DurableFile.h"
 #include "Environment.h"
 #include "FileBytes.h"
 #include "IniFile.h"
 #include "InputSkin.h"
-#include "SkinFileWriter.h"
 #include "TextCodec.h"
 
 namespace fs = std::filesystem;

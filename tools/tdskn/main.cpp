@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "DurableFile.h"
 #include "FileBytes.h"
 #include "ImageCommands.h"
 #include "LayoutCommand.h"
@@ -17,7 +18,6 @@
 #include "SetupHostCommand.h"
 #include "SkinDocument.h"
 #include "SkinFileReader.h"
-#include "SkinFileWriter.h"
 #include "SkinInfo.h"
 #include "SkinReport.h"
 #include "SkinSignature.h"

@@ -1,0 +1,34 @@
+// Replacing a file so that a crash or power loss at any moment leaves either the old file or the
+// complete new one: the bytes go to a temporary file beside the target and reach the disk before
+// that file takes the target's name, and the folder is flushed after the rename so that the new
+// name lasts too.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace tandel {
+
+// Makes written bytes and changed names durable. Each call returns 0 or the errno value of the
+// failure.
+class DiskSync {
+public:
+    virtual ~DiskSync() = default;
+    virtual int syncFile(int descriptor) = 0;
+    virtual int syncFolder(const std::filesystem::path& folder) = 0;
+};
+
+// The system's fsync.
+DiskSync& systemDiskSync();
+
+// Writes first and then second as the whole new content of path. Returns whether it worked; why,
+// when given, receives the reason of a failure. When the new content could not be made durable
+// the target keeps its old content and no temporary file is left behind, with one exception: when
+// only the flush of the folder fails, the target already has its new content.
+bool replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> first,
+                 std::span<const std::uint8_t> second = {}, std::string* why = nullptr,
+                 DiskSync& sync = systemDiskSync());
+
+}  // namespace tandel
