@@ -462,6 +462,13 @@ void CAtelierDlg::updateScrollBars(int viewWidth, int viewHeight) {
         if (verticalBarNeeded_) {
             setFocus();
         }
+        // Bars that appear together take room from the view that the other's range counted on.
+        const double ratio = renderer_.PixelRatio();
+        const int width = inPixels(preview_->width(), ratio);
+        const int height = inPixels(preview_->height(), ratio);
+        if (width != viewWidth || height != viewHeight) {
+            updateScrollBars(width, height);
+        }
     }
 }
 
