@@ -21,6 +21,7 @@
 #include "DlgStatusBackG.h"
 #include "DlgStatusItemIcon.h"
 #include "DlgStatusSelfImage.h"
+#include "Dpi.h"
 #include "EditorFixture.h"
 #include "FakeServices.h"
 #include "MyStatic.h"
@@ -28,6 +29,7 @@
 #include "PageFramework.h"
 #include "Pictures.h"
 #include "PlaceholderPage.h"
+#include "ScreenDpi.h"
 #include "SkinDocument.h"
 #include "TestFiles.h"
 
@@ -552,6 +554,50 @@ TEST_F(StatusTabTest, NewAfterOpenShowsTheNewSkinsStatusBar) {
     EXPECT_EQ(bar.width, builtIn.width());
     EXPECT_EQ(bar.height, builtIn.height());
     EXPECT_NE(window->Renderer().Composition().pixels().argb(80 + 10, 20 + 10), 0xFF884422u);
+}
+
+// On a screen of finer pixels (the scaled run sets QT_SCALE_FACTOR=2) the bar is drawn at the
+// engine's size and a guide follows the pointer, whatever the ratio of pixels to skin units.
+class HighDpiStatusTest : public StatusTabTest {
+protected:
+    void SetUp() override {
+        ratio = UseScreenDpi(QGuiApplication::primaryScreen());
+        StatusTabTest::SetUp();
+    }
+    void TearDown() override {
+        StatusTabTest::TearDown();
+        SetScreenDpiSource(nullptr);
+        SetEditorDpiSource(nullptr);
+        CDPI::Instance().Refresh();
+        CDPIEditor::Instance().Refresh();
+    }
+    double ratio = 1.0;
+};
+
+TEST_F(HighDpiStatusTest, TheBarHasTheEnginesSizeAndAGuideFollowsThePointer) {
+    const double scale = CDPI::Instance().Factor(false);
+    window->Tabs()->setCurrentIndex(kTabStatus);
+    select("中文");
+    QWidget* area = window->EditAreaWidget();
+    area->repaint();
+    const PlacementHead before = head(38);
+    const StatusGuides guides = status->View().Guides();
+    const int width = int(area->width() * ratio);
+    EXPECT_EQ(guides.origin.x(), (width - int(128 * scale)) / 2);
+    EXPECT_EQ(guides.left, guides.origin.x() + int(before.x * scale));
+    EXPECT_EQ(guides.right - guides.left, int(before.width * scale));
+
+    // Ten window units to the right, in two moves.
+    const QPoint grab(int(guides.left / ratio), 100);
+    QTest::mousePress(area, Qt::LeftButton, {}, grab);
+    moveMouse(area, grab + QPoint(4, 0), Qt::LeftButton);
+    moveMouse(area, grab + QPoint(10, 0), Qt::LeftButton);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, grab + QPoint(10, 0));
+    const int moved = head(38).x - before.x;
+    EXPECT_EQ(moved, int(10 * ratio / scale));
+    area->repaint();
+    const int pointer = int((grab.x() + 10) * ratio);
+    EXPECT_LE(std::abs(status->View().Guides().left - pointer), int(scale) + 1);
 }
 
 // Every control says what its label says, and assistive technology reaches the tree's nodes.
