@@ -32,8 +32,8 @@ CDlgStatusBackG::CDlgStatusBackG(SkinDocument& document, PlatformServices& servi
       addCustom_(new QPushButton(QStringLiteral("添加自定义图片"))) {
     auto* group = new QGroupBox(QStringLiteral("背景"));
     auto* row = new QHBoxLayout(group);
-    well_->setFixedSize(CDPIEditor::Instance().ScaleValue(180),
-                        CDPIEditor::Instance().ScaleValue(60));
+    well_->setFixedSize(CDPIEditor::Instance().ScaleValue(150),
+                        CDPIEditor::Instance().ScaleValue(48));
     // A sunken well shows where the picture goes.
     auto* frame = new QFrame;
     frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);

@@ -246,8 +246,14 @@ TEST_F(StatusTabTest, RemovingNeedsTheClickedNodeToBeThatPicture) {
     EXPECT_TRUE(status->RemoveCustomPicture(81)) << "another node: nothing to do";
     EXPECT_EQ(status->CustomCount(), 1);
     // A click beside the nodes leaves no current node.
-    const QPoint below(10, status->Tree()->viewport()->height() - 2);
-    QTest::mouseClick(status->Tree()->viewport(), Qt::LeftButton, {}, below);
+    window->Tabs()->setCurrentIndex(kTabStatus);
+    QTreeWidget* tree = status->Tree();
+    tree->collapseAll();
+    const QRect last = tree->visualItemRect(tree->topLevelItem(tree->topLevelItemCount() - 1));
+    const QPoint below(10, last.bottom() + 4);
+    ASSERT_LT(below.y(), tree->viewport()->height());
+    ASSERT_EQ(tree->itemAt(below), nullptr);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, below);
     EXPECT_FALSE(status->RemoveCustomPicture(81));
     EXPECT_EQ(status->CustomCount(), 1);
 }
