@@ -26,14 +26,14 @@ constexpr int kSlotRole = Qt::UserRole + 1;
 constexpr int kFirstCustomSlot = 81;
 constexpr int kGuideReach = 6;
 
-struct NodeSpec {
+struct TreeRow {
     const char16_t* text;
     int elementId;
     int pictureSlot;
     bool child;  // of the nearest top-level node above
 };
 
-constexpr NodeSpec kNodes[] = {
+constexpr TreeRow kNodes[] = {
     {u"背景", -1, 61, false},
     {u"中英文切换", 38, 62, false},
     {u"中文", 38, 62, true},
@@ -116,12 +116,12 @@ CDlgSkinStatus::~CDlgSkinStatus() {
 
 void CDlgSkinStatus::fillTree() {
     QTreeWidgetItem* parent = nullptr;
-    for (const NodeSpec& spec : kNodes) {
-        const QStringList text{QString::fromUtf16(spec.text)};
+    for (const TreeRow& row : kNodes) {
+        const QStringList text{QString::fromUtf16(row.text)};
         QTreeWidgetItem* node =
-            spec.child ? new QTreeWidgetItem(parent, text) : new QTreeWidgetItem(tree_, text);
-        setRecord(node, spec.elementId, spec.pictureSlot);
-        if (!spec.child) {
+            row.child ? new QTreeWidgetItem(parent, text) : new QTreeWidgetItem(tree_, text);
+        setRecord(node, row.elementId, row.pictureSlot);
+        if (!row.child) {
             parent = node;
         }
     }
@@ -298,7 +298,7 @@ void CDlgSkinStatus::TrackGuides(QPoint last, QPoint point, int x, int y, int& w
         return;
     }
     StatusGuides& guides = view_.Guides();
-    // The reach is the same on any screen: six pixels at the spec's 96 DPI.
+    // The reach looks the same on any screen: six pixels of a screen at 96 DPI.
     const int reach = int(kGuideReach * window->PixelRatio());
     auto near = [reach](int a, int b) { return std::abs(a - b) < reach; };
     if (near(x, guides.left)) {
