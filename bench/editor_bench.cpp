@@ -1,13 +1,15 @@
 // The editor on Qt's offscreen platform: from an edit of the document to the end of the
 // preview's redraw on the information tab (the engine objects reloaded, the preview composed
-// and painted), for a new skin and for the heavy skin; and from the start of the program to
-// the first painted preview.
+// and painted), for a new skin and for the heavy skin; a status item's guide dragged on the
+// status tab of the heavy skin; and from the start of the program to the first painted preview.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTreeWidget>
 
 #include "AtelierDlg.h"
+#include "DlgSkinStatus.h"
 #include "HeavySkin.h"
 #include "PlatformServices.h"
 
@@ -79,6 +81,37 @@ void BM_EditToRedrawHeavySkin(benchmark::State& state) {
     editToRedraw(state, document);
 }
 BENCHMARK(BM_EditToRedrawHeavySkin)->Unit(benchmark::kMillisecond);
+
+// A status item's guide dragged on the status tab of the heavy skin, one pixel to and fro: from
+// the mouse move to the end of the edit area's redraw.
+void BM_DragStatusGuideHeavySkin(benchmark::State& state) {
+    testing::TemporaryFolder folder;
+    SkinDocument document;
+    makeHeavyPreviewSkin(document, folder);
+    NoServices services;
+    CAtelierDlg window(document, services);
+    window.resize(1000, 760);
+    window.show();
+    QApplication::processEvents();
+    window.Tabs()->setCurrentIndex(kTabStatus);
+    auto* status = dynamic_cast<CDlgSkinStatus*>(window.Page(kTabStatus));
+    status->Tree()->setCurrentItem(status->Node(QStringLiteral("中文")));
+    QWidget* area = window.EditAreaWidget();
+    area->repaint();
+    QPoint at = area->mapTo(window.centralWidget(), QPoint(status->View().Guides().left, 100));
+    window.OnLeftButtonDown(at);
+    int step = 0;
+    for (auto _ : state) {
+        at.rx() += (++step & 1) != 0 ? 1 : -1;
+        window.OnMouseMove(at);
+        area->repaint();
+    }
+    if (window.HitPart() != 0) {
+        state.SkipWithError("the left guide was not dragged");
+    }
+    window.OnLeftButtonUp(at);
+}
+BENCHMARK(BM_DragStatusGuideHeavySkin)->Unit(benchmark::kMillisecond);
 
 // The main window made, shown and its preview painted once; the application object's own
 // start (made once per process, before the benchmarks) is added as a counter.

@@ -44,6 +44,18 @@ std::optional<PlacementHead> StatusSection::head(int id) const {
     return head;
 }
 
+bool StatusSection::setHead(int id, const PlacementHead& head) {
+    void* record = item(id);
+    if (id >= kFirstStatusCustomId && id < kFirstStatusCustomId + kCustomPictureCount) {
+        record = &customPictures[id - kFirstStatusCustomId];
+    }
+    if (record == nullptr) {
+        return false;
+    }
+    std::memcpy(record, &head, sizeof head);
+    return true;
+}
+
 }  // namespace tandel
 
 namespace tandel {

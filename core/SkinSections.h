@@ -67,6 +67,8 @@ struct StatusSection {
     const void* item(int id) const;
     // The placement head of item 38..48 or custom picture 49..53.
     std::optional<PlacementHead> head(int id) const;
+    // Writes it; false for any other id.
+    bool setHead(int id, const PlacementHead& head);
 };
 
 // Everything of a skin's layout that the file carries and the document edits: the six sections

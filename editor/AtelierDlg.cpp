@@ -23,6 +23,7 @@
 #include "Dialogs.h"
 #include "DlgSkinFont.h"
 #include "DlgSkinInfo.h"
+#include "DlgSkinStatus.h"
 #include "DlgUpLoad.h"
 #include "Dpi.h"
 #include "Environment.h"
@@ -33,7 +34,6 @@
 #include "SkinDocument.h"
 #include "SkinParser.h"
 #include "SkinSignature.h"
-#include "StatusScenes.h"
 #include "TextCodec.h"
 #include "TreePage.h"
 
@@ -225,6 +225,7 @@ QWidget* CAtelierDlg::ownPage(int tab) {
             return page;
         }
         case kTabFont: return new CDlgSkinFont(document_, services_);
+        case kTabStatus: return new CDlgSkinStatus(document_, services_);
         default: return new PlaceholderPage;
     }
 }
@@ -404,16 +405,10 @@ void CAtelierDlg::renderPreview() {
     const double ratio = renderer_.PixelRatio();
     const int viewWidth = inPixels(preview_->width(), ratio);
     const int viewHeight = inPixels(preview_->height(), ratio);
-    const PreviewState state = previewState();
-    StatusPictureCache pictures;
-    const bool statusScene = state.tab == kTabCheck && state.scene == 1;
-    if (statusScene) {
-        pictures.reload(document_);
-    }
-    const double scale =
-        (CDPIEditor::Instance().enabled ? CDPIEditor::Instance().scale : 1.0) * ratio;
-    content_ = renderer_.Render(state, viewWidth, viewHeight, [&](Canvas& layer) {
-        return DrawStatusScenes(document_, pictures, layer, scale);
+    // The check wizard's status scene is the status page's drawing.
+    auto* status = dynamic_cast<CDlgSkinStatus*>(Page(kTabStatus));
+    content_ = renderer_.Render(previewState(), viewWidth, viewHeight, [status](Canvas& layer) {
+        return status != nullptr ? status->DrawStatusScenes(layer) : Size{};
     });
     updateScrollBars(viewWidth, viewHeight);
     renderer_.GrowFor(content_);
@@ -461,6 +456,13 @@ void CAtelierDlg::updateScrollBars(int viewWidth, int viewHeight) {
         LayoutControls(centralWidget()->width(), centralWidget()->height());
         if (verticalBarNeeded_) {
             setFocus();
+        }
+        // Bars that appear together take room from the view that the other's range counted on.
+        const double ratio = renderer_.PixelRatio();
+        const int width = inPixels(preview_->width(), ratio);
+        const int height = inPixels(preview_->height(), ratio);
+        if (width != viewWidth || height != viewHeight) {
+            updateScrollBars(width, height);
         }
     }
 }

@@ -152,11 +152,13 @@ Size PreviewRenderer::Render(const PreviewState& state, int viewWidth, int viewH
         case kTabFont: content.cy = drawWindows(0, gap); break;
         case kTabCheck:
             if (state.scene == 1) {
-                layer_.fill({0, 0, viewWidth, viewHeight}, 0);
+                // Nine rows of a tall status bar reach below the view, where scrolling shows them.
+                layer_.clear();
                 if (statusScenes) {
                     content = statusScenes(layer_);
                 }
-                blendLayer(viewWidth, viewHeight, left, gap);
+                blendLayer(std::max(viewWidth, content.cx), std::max(viewHeight, content.cy), left,
+                           gap);
             } else {
                 content.cy = drawWindows(0, gap);
             }

@@ -1,99 +1,165 @@
 #include "StatusScenes.h"
 
+#include <algorithm>
+
 namespace tandel {
 namespace {
 
-// The picture drawn for slot n in row group g: items with several pictures show their first,
-// second and last mode picture in the three groups.
-int scenePicture(int n, int g) {
-    switch (n) {
-        case 62:
-        case 63:
-        case 64: return 62 + g;
-        case 65:
-        case 66: return g == 0 ? 65 : 66;
-        case 67:
-        case 68: return g == 0 ? 67 : 68;
-        case 70:
-        case 71: return g == 0 ? 70 : 71;
-        case 75:
-        case 76: return g == 0 ? 75 : 76;
-        case 77:
-        case 78: return g == 0 ? 77 : 78;
-        default: return n;
+constexpr int kBackgroundSlot = 61;
+constexpr int kFirstItemSlot = 62;
+constexpr int kFirstCustomSlot = 81;
+constexpr int kLastCustomSlot = 85;
+
+// The item whose pictures include slot n, or null.
+const StatusItemInfo* itemOfPicture(int n) {
+    for (const StatusItemInfo& item : kStatusItems) {
+        if (std::find(item.pictures, item.pictures + item.pictureCount, n) !=
+            item.pictures + item.pictureCount) {
+            return &item;
+        }
     }
+    return nullptr;
 }
 
-std::unique_ptr<RUZizodGdi> decodeSlot(const SkinDocument& document, int slot) {
-    const PictureSlot& picture = document.pictures[std::size_t(slot)];
-    if (picture.empty()) {
-        return nullptr;
-    }
-    return CreateImageFromMemory(picture.data(), picture.size());
-}
-
-Rect scaledBox(int x, int y, int w, int h, double scale) {
-    return {x, y, x + int(w * scale), y + int(h * scale)};
+int scaledLength(int value, double scale) {
+    return int(value * scale);
 }
 
 }  // namespace
 
+void StatusPictureCache::refresh(Entry& entry, const PictureSlot& slot) {
+    if (entry.decoded && entry.revision == slot.revision()) {
+        return;
+    }
+    entry.picture = slot.empty() ? nullptr : CreateImageFromMemory(slot.data(), slot.size());
+    entry.revision = slot.revision();
+    entry.decoded = true;
+    entry.states = 0;
+}
+
 void StatusPictureCache::reload(const SkinDocument& document) {
-    background_ = decodeSlot(document, 61);
-    for (int k = 0; k < 5; ++k) {
-        customs_[std::size_t(k)] = decodeSlot(document, 81 + k);
+    refresh(background_, document.pictures[kBackgroundSlot]);
+    for (int k = 0; k < int(customs_.size()); ++k) {
+        refresh(customs_[std::size_t(k)], document.pictures[std::size_t(kFirstCustomSlot + k)]);
     }
 }
 
 RUZizodGdi* StatusPictureCache::custom(int slot) const {
-    return slot >= 81 && slot <= 85 ? customs_[std::size_t(slot - 81)].get() : nullptr;
+    if (slot < kFirstCustomSlot || slot > kLastCustomSlot) {
+        return nullptr;
+    }
+    return customs_[std::size_t(slot - kFirstCustomSlot)].picture.get();
+}
+
+void StatusPictureCache::nextFrames() {
+    if (background_.picture && background_.picture->IsAnimated()) {
+        background_.picture->NextFrame();
+    }
+    for (Entry& entry : customs_) {
+        if (entry.picture && entry.picture->IsAnimated()) {
+            entry.picture->NextFrame();
+        }
+    }
+}
+
+RUZizodGdi* StatusPictureCache::item(const SkinDocument& document, int slot, int frameWidth,
+                                     int& states) {
+    states = 0;
+    const int index = slot - kFirstItemSlot;
+    if (index < 0 || index >= int(items_.size()) || frameWidth <= 0) {
+        return nullptr;
+    }
+    Entry& entry = items_[std::size_t(index)];
+    refresh(entry, document.pictures[std::size_t(slot)]);
+    if (!entry.picture) {
+        return nullptr;
+    }
+    states = entry.picture->GetWidth() / frameWidth;
+    if (states != entry.states) {
+        // A cut into another count starts from the whole picture again.
+        if (entry.states != 0) {
+            entry.decoded = false;
+            refresh(entry, document.pictures[std::size_t(slot)]);
+        }
+        entry.picture->SplitHorizontal(states);
+        entry.states = states;
+    }
+    return entry.picture.get();
+}
+
+int StatusPreviewPicture(int n, int selectedElement, int selectedSlot) {
+    const StatusItemInfo* item = itemOfPicture(n);
+    if (item == nullptr || item->pictureCount < 2) {
+        return n;
+    }
+    return item->id == selectedElement ? selectedSlot : item->pictures[0];
+}
+
+int StatusScenePicture(int n, int group) {
+    const StatusItemInfo* item = itemOfPicture(n);
+    if (item == nullptr || item->pictureCount < 2) {
+        return n;
+    }
+    return item->pictures[std::clamp(group, 0, item->pictureCount - 1)];
+}
+
+StatusPictureResult DrawStatusPicture(const SkinDocument& document, StatusPictureCache& cache,
+                                      Canvas& canvas, int n, int p, Point origin, double scale,
+                                      int state, Rect& box) {
+    if (p < 0 || p >= kSlotCount || document.pictureIncluded[p] == 0) {
+        return StatusPictureResult::PassedOver;
+    }
+    const std::optional<PlacementHead> head = document.statusPictureBox(p);
+    if (!head) {
+        return StatusPictureResult::PassedOver;
+    }
+    const int x = origin.x + scaledLength(head->x, scale);
+    const int y = origin.y + scaledLength(head->y, scale);
+    box = {x, y, x + scaledLength(head->width, scale), y + scaledLength(head->height, scale)};
+    const PictureSlot& bytes = document.pictures[std::size_t(p)];
+    if (bytes.empty()) {
+        return StatusPictureResult::Placed;
+    }
+    if (n >= kFirstCustomSlot) {
+        if (RUZizodGdi* custom = cache.custom(n)) {
+            custom->Draw(canvas, box, -1, 0);
+        }
+        return StatusPictureResult::Placed;
+    }
+    int states = 0;
+    RUZizodGdi* item = cache.item(document, p, head->width, states);
+    if (item == nullptr) {
+        return StatusPictureResult::Placed;
+    }
+    if (states == 0) {
+        return StatusPictureResult::NoWholeState;
+    }
+    item->Draw(canvas, box, state, 0);
+    return StatusPictureResult::Placed;
 }
 
 Size DrawStatusScenes(const SkinDocument& document, StatusPictureCache& cache, Canvas& canvas,
-                      double scale) {
+                      double scale, double pixelRatio) {
     RUZizodGdi* background = cache.background();
-    const int bgWidth = background != nullptr ? background->GetWidth() : 0;
-    const int bgHeight = background != nullptr ? background->GetHeight() : 0;
-    if (background != nullptr && background->IsAnimated()) {
-        background->NextFrame();
-    }
-    int y = 20;
-    for (int g = 0; g < 3; ++g) {
+    const int bgWidth = background != nullptr ? scaledLength(background->GetWidth(), scale) : 0;
+    const int bgHeight = background != nullptr ? scaledLength(background->GetHeight(), scale) : 0;
+    cache.nextFrames();
+    const int left = scaledLength(200, pixelRatio), gap = scaledLength(20, pixelRatio);
+    int y = gap;
+    for (int group = 0; group < 3; ++group) {
         for (int state = 0; state < 3; ++state) {
             if (background != nullptr) {
-                background->Draw(canvas, scaledBox(200, y, bgWidth, bgHeight, scale), -1, 0);
+                background->Draw(canvas, {left, y, left + bgWidth, y + bgHeight}, -1, 0);
             }
-            for (int n = 85; n >= 62; --n) {
-                const int p = scenePicture(n, g);
-                if (p > 101 || document.pictureIncluded[p] == 0 ||
-                    document.pictures[std::size_t(p)].empty()) {
-                    continue;
-                }
-                std::optional<PlacementHead> box = document.statusPictureBox(p);
-                if (!box) {
-                    continue;
-                }
-                const Rect target =
-                    scaledBox(200 + box->x, y + box->y, box->width, box->height, scale);
-                if (n >= 81) {
-                    if (RUZizodGdi* custom = cache.custom(n)) {
-                        if (custom->IsAnimated()) {
-                            custom->NextFrame();
-                        }
-                        custom->Draw(canvas, target, -1, 0);
-                    }
-                    continue;
-                }
-                std::unique_ptr<RUZizodGdi> item = decodeSlot(document, p);
-                if (item && box->width > 0) {
-                    item->SplitHorizontal(item->GetWidth() / box->width);
-                    item->Draw(canvas, target, state, 0);
-                }
+            for (int n = kLastCustomSlot; n >= kFirstItemSlot; --n) {
+                Rect box;
+                DrawStatusPicture(document, cache, canvas, n, StatusScenePicture(n, group),
+                                  {left, y}, scale, state, box);
             }
-            y += bgHeight + 20;
+            y += bgHeight + gap;
         }
     }
-    return {bgWidth, y};
+    return {left + bgWidth, y};
 }
 
 }  // namespace tandel

@@ -90,10 +90,9 @@ int runRender(const std::vector<std::string>& args) {
 
     StatusPictureCache pictures;
     pictures.reload(document);
-    const double scale = (CDPIEditor::Instance().enabled ? CDPIEditor::Instance().scale : 1.0) *
-                         renderer.PixelRatio();
     auto statusScenes = [&](Canvas& layer) {
-        return DrawStatusScenes(document, pictures, layer, scale);
+        return DrawStatusScenes(document, pictures, layer, CDPI::Instance().Factor(false),
+                                renderer.PixelRatio());
     };
     const bool statusScene = state.tab == kTabCheck && state.scene == 1;
     Size content;
@@ -101,9 +100,9 @@ int runRender(const std::vector<std::string>& args) {
     for (int pass = 0; pass < 2; ++pass) {
         Canvas& surface = renderer.Composition();
         content = renderer.Render(state, surface.width(), surface.height(), statusScenes);
-        // The status scene is blended from the layer's origin to (80, 20), its rows from x = 200.
+        // The status scene is blended from the layer's origin to (80, 20).
         const int left = renderer.Spacing(80), top = renderer.Spacing(20);
-        extent = statusScene ? Size{left + 200 + int(content.cx * scale) + left, top + content.cy}
+        extent = statusScene ? Size{left + content.cx + left, top + content.cy}
                              : Size{left + content.cx + left, content.cy};
         if (!renderer.GrowFor(extent)) {
             break;
