@@ -21,6 +21,7 @@
 
 #include "CheckWizard.h"
 #include "Dialogs.h"
+#include "DlgInPutWindow.h"
 #include "DlgSkinFont.h"
 #include "DlgSkinInfo.h"
 #include "DlgUpLoad.h"
@@ -225,6 +226,8 @@ QWidget* CAtelierDlg::ownPage(int tab) {
             return page;
         }
         case kTabFont: return new CDlgSkinFont(document_, services_);
+        case kTabHorizontal: return new CDlgInPutWindow(document_, services_, 3);
+        case kTabVertical: return new CDlgInPutWindow(document_, services_, 4);
         default: return new PlaceholderPage;
     }
 }
