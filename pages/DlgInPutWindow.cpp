@@ -473,17 +473,20 @@ std::optional<GuideLines> CDlgInPutWindow::activeGuides(int y) const {
 
 void CDlgInPutWindow::TrackGuides(QPoint last, QPoint point, int x, int y, int& which,
                                   bool dragging) {
-    if (!dragging) {
-        grabbed_ = kNoGuide;
-        dragRemainder_ = {};
-    }
     IEditorHost* window = host();
     const double ratio = window != nullptr ? window->PixelRatio() : 1.0;
     const std::optional<GuideLines> guides = activeGuides(y);
     const int hit = guides ? HitGuide(*guides, x, y, int(kGuideTolerance * ratio)) : int(kNoGuide);
-    // A guide taken hold of follows the pointer to the release, however fast it moves.
-    if (dragging && grabbed_ == kNoGuide) {
-        grabbed_ = hit;
+    // The guide under the pointer when the button went down is taken hold of, else one the
+    // pointer meets while the button is down; either follows the pointer to the release,
+    // however fast it moves.
+    if (!dragging) {
+        hovered_ = hit;
+        grabbed_ = kNoGuide;
+        dragRemainder_ = {};
+    } else if (grabbed_ == kNoGuide) {
+        grabbed_ = hovered_ != kNoGuide ? hovered_ : hit;
+        hovered_ = kNoGuide;
     }
     const int active = dragging && grabbed_ != kNoGuide ? grabbed_ : hit;
     if (active != kNoGuide) {
