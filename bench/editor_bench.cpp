@@ -1,11 +1,13 @@
 // The editor on Qt's offscreen platform: from an edit of the document to the end of the
 // preview's redraw on the information tab (the engine objects reloaded, the preview composed
-// and painted), for a new skin and for the heavy skin; and from the start of the program to
-// the first painted preview.
+// and painted), for a new skin and for the heavy skin; one mouse move that drags a stretch
+// guide of the horizontal window's background, to the end of the repaint of the preview and the
+// edit area; and from the start of the program to the first painted preview.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTabWidget>
 
 #include "AtelierDlg.h"
 #include "HeavySkin.h"
@@ -79,6 +81,57 @@ void BM_EditToRedrawHeavySkin(benchmark::State& state) {
     editToRedraw(state, document);
 }
 BENCHMARK(BM_EditToRedrawHeavySkin)->Unit(benchmark::kMillisecond);
+
+// Drags the left stretch guide of the horizontal window's background to and fro by a pixel.
+void dragStretchGuide(benchmark::State& state, SkinDocument& document) {
+    NoServices services;
+    CAtelierDlg window(document, services);
+    window.resize(1000, 760);
+    window.show();
+    window.Tabs()->setCurrentIndex(kTabHorizontal);
+    QApplication::processEvents();
+    QWidget* area = window.EditAreaWidget();
+    area->repaint();
+    // The guide is where the pointer resting on it is told so.
+    const int y = area->height() / 2;
+    QPoint guide;
+    for (int x = 0; x < area->width() && window.HitPart() == -1; ++x) {
+        guide = area->mapTo(window.centralWidget(), QPoint(x, y));
+        window.OnMouseMove(guide);
+    }
+    if (window.HitPart() != 0) {
+        state.SkipWithError("no stretch guide under the pointer");
+        return;
+    }
+    window.OnLeftButtonDown(guide);
+    const int before = document.comboH.header.stretch.left;
+    window.OnMouseMove(guide + QPoint(1, 0));
+    if (document.comboH.header.stretch.left != before + 1) {
+        state.SkipWithError("the guide does not follow the pointer");
+        return;
+    }
+    int step = 1;
+    for (auto _ : state) {
+        window.OnMouseMove(guide + QPoint(++step & 1, 0));
+        window.Preview()->repaint();
+        area->repaint();
+    }
+    window.OnLeftButtonUp(guide);
+}
+
+void BM_GuideDragNewSkin(benchmark::State& state) {
+    SkinDocument document;
+    dragStretchGuide(state, document);
+}
+BENCHMARK(BM_GuideDragNewSkin)->Unit(benchmark::kMillisecond);
+
+void BM_GuideDragHeavySkin(benchmark::State& state) {
+    testing::TemporaryFolder folder;
+    SkinDocument document;
+    makeHeavyPreviewSkin(document, folder);
+    dragStretchGuide(state, document);
+}
+BENCHMARK(BM_GuideDragHeavySkin)->Unit(benchmark::kMillisecond);
 
 // The main window made, shown and its preview painted once; the application object's own
 // start (made once per process, before the benchmarks) is added as a counter.
