@@ -114,15 +114,16 @@ void CDlgInputSelfImage::OnAdd() {
 }
 
 void CDlgInputSelfImage::OnClear() {
-    auto* nodes = dynamic_cast<ICustomPictureOwner*>(ownerWindow());
-    if (nodes == nullptr || record() == nullptr) {
+    if (ownerWindow() == nullptr || record() == nullptr) {
         return;
     }
     const int slot = Binding().pictureSlot;
     // Left out of the skin from now on; the record keeps its placement for a later add.
     document_.pictureIncluded[slot] = 0;
     document_.pictures[std::size_t(slot)].clear(false);
-    nodes->RemoveCustomPicture(slot);
+    if (auto* nodes = dynamic_cast<ICustomPictureOwner*>(ownerWindow())) {
+        nodes->RemoveCustomPicture(slot);
+    }
     update();
     NotifyChangedAndUpdate();
 }
