@@ -40,7 +40,7 @@ CDlgInputSelfImage::CDlgInputSelfImage(SkinDocument& document, PlatformServices&
       x_(MakeNumberField(QStringLiteral("X轴"), -500, 500)),
       y_(MakeNumberField(QStringLiteral("Y轴"), -500, 500)) {
     const QString groupLabel = QStringLiteral("自定义图片");
-    picture_->setFixedSize(200, 100);
+    picture_->setFixedSize(160, 80);
     picture_->setAccessibleName(groupLabel);
 
     auto* group = new QGroupBox(groupLabel);

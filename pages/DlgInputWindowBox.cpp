@@ -41,7 +41,7 @@ CDlgInputWindowBox::CDlgInputWindowBox(SkinDocument& document, PlatformServices&
       width_(MakeNumberField(QStringLiteral("宽度"), -500, 500)),
       show_(new QCheckBox(QStringLiteral("显示工具箱"))) {
     const QString pictureLabel = QStringLiteral("显示图片");
-    picture_->setFixedSize(120, 60);
+    picture_->setFixedSize(100, 50);
     picture_->setAccessibleName(pictureLabel);
     restore_->setEnabled(false);
     length_->setEnabled(false);

@@ -62,12 +62,13 @@ CDlgInputWindowPageTurn::CDlgInputWindowPageTurn(SkinDocument& document, Platfor
     form->addRow(QStringLiteral("宽度"), width_);
 
     auto* grid = new QGridLayout(states_);
+    grid->setVerticalSpacing(4);
     const char16_t* const labels[kStateCount] = {u"标准状态", u"鼠标悬停", u"鼠标按下",
                                                  u"不可点击"};
     for (int k = 0; k < kStateCount; ++k) {
         const QString label = QString::fromUtf16(labels[k]);
         auto* box = new QWidget;
-        box->setFixedSize(60, 36);
+        box->setFixedSize(60, 28);
         box->setAccessibleName(label);
         auto* import = new QPushButton(QStringLiteral("导入"));
         import->setAccessibleDescription(label);
@@ -81,6 +82,7 @@ CDlgInputWindowPageTurn::CDlgInputWindowPageTurn(SkinDocument& document, Platfor
     grid->addWidget(restore_, kStateCount, 2);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(position);
     layout->addWidget(states_);
     layout->addStretch();
