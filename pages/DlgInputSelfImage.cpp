@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "CxImage.h"
-#include "EditorHost.h"
 #include "ElementPageControls.h"
 #include "LayoutRecords.h"
 #include "NumberField.h"
@@ -18,16 +17,6 @@
 #include "SkinDocument.h"
 
 namespace tandel {
-namespace {
-
-void markChanged(IEditorHost* window) {
-    if (window != nullptr) {
-        window->SetSkinChanged(true);
-    }
-}
-
-}  // namespace
-
 CDlgInputSelfImage::CDlgInputSelfImage(SkinDocument& document, PlatformServices& services,
                                        QWidget* parent)
     : CElementPage(parent),
@@ -106,7 +95,7 @@ void CDlgInputSelfImage::OnAdd() {
     CxImage image;
     const bool decoded = image.loadFile(path.toStdU16String());
     document_.importPicture(Binding().pictureSlot, path.toStdU16String());
-    markChanged(host());
+    NotifySpun();  // the skin changed; the preview follows with the size
     picture->width = std::uint16_t(decoded ? image.width() : 0);
     picture->height = std::uint16_t(decoded ? image.height() : 0);
     update();
@@ -133,7 +122,7 @@ void CDlgInputSelfImage::onAlignmentChanged(int index) {
     if (refreshing_ || picture == nullptr || index < 0) {
         return;
     }
-    markChanged(host());
+    NotifySpun();  // the skin changed; the preview follows below
     picture->alignment = index;
     NotifyUpdate();
 }

@@ -338,8 +338,10 @@ TEST_F(ElementPages, PageTurnJoinsTheStatesIntoOneStripSharedByEveryLayout) {
     EXPECT_EQ(page.LengthField()->Edit()->text(), QStringLiteral("24"));
     EXPECT_EQ(page.WidthField()->Edit()->text(), QStringLiteral("40"));
 
-    page.Bind(1, 17, 3, 0, QStringLiteral("左翻页"));
+    // The input-window page binds through the element page's interface.
+    static_cast<CElementPage&>(page).Bind(21, 17, 4, 1, QStringLiteral("左翻页按钮"));
     EXPECT_EQ(page.StatePaths(), QStringList(4)) << "a new binding forgets the state files";
+    EXPECT_EQ(page.StatesGroup()->title(), QStringLiteral("左翻页按钮"));
 }
 
 TEST_F(ElementPages, PageTurnPlacementBelongsToTheBoundLayoutAndSide) {
