@@ -8,15 +8,20 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "BackgroundWindows.h"
 #include "DlgInPutWindowBg.h"
+#include "DlgInputSelfImage.h"
+#include "DlgInputWindowArea.h"
+#include "DlgInputWindowBox.h"
+#include "DlgInputWindowPageTurn.h"
 #include "Dpi.h"
 #include "EditorHost.h"
+#include "LayoutRecords.h"
 #include "MyStatic.h"
 #include "NumberField.h"
 #include "PageFramework.h"
 #include "PlatformServices.h"
 #include "SkinDocument.h"
-#include "WindowRecords.h"
 
 namespace tandel {
 namespace {
@@ -75,6 +80,13 @@ double engineFactor() {
     return CDPI::Instance().Factor(false);
 }
 
+// The painter's device in its own pixels: the screen pixels the main window lets pages draw in.
+QSize deviceSize(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    const double ratio = device->devicePixelRatioF();
+    return {int(device->width() * ratio), int(device->height() * ratio)};
+}
+
 void drawLines(QPainter& painter, QSize extent, const QColor& colour, std::initializer_list<int> xs,
                std::initializer_list<int> ys) {
     painter.setPen(QPen(colour, 1));
@@ -94,7 +106,11 @@ CDlgInPutWindow::CDlgInPutWindow(SkinDocument& document, PlatformServices& servi
       document_(document),
       services_(services),
       windowKind_(windowKind == 4 ? 4 : 3),
-      background_(new CDlgInPutWindowBg(document, services)) {
+      background_(new CDlgInPutWindowBg(document, services)),
+      toolbox_(new CDlgInputWindowBox(document, services)),
+      pageTurn_(new CDlgInputWindowPageTurn(document, services)),
+      area_(new CDlgInputWindowArea(document, services)),
+      custom_(new CDlgInputSelfImage(document, services)) {
     layoutButtons_ = {new QRadioButton(QStringLiteral("合窗背景")),
                       new QRadioButton(QStringLiteral("分窗背景"))};
     layoutButtons_[0]->setChecked(true);
@@ -111,7 +127,7 @@ CDlgInPutWindow::CDlgInPutWindow(SkinDocument& document, PlatformServices& servi
     radios->addStretch();
 
     buildTrees();
-    elementPages_ = {background_};
+    elementPages_ = {background_, toolbox_, pageTurn_, area_, custom_};
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(radios);
     for (QTreeWidget* tree : trees_) {
@@ -239,7 +255,19 @@ CElementPage* CDlgInPutWindow::pageFor(int controlId) const {
     if (controlId < 0) {
         return background_;
     }
-    return nullptr;
+    switch (controlId) {
+        case 0:
+        case 1:
+        case 20:
+        case 21: return pageTurn_;
+        case 3:
+        case 4:
+        case 12:
+        case 19: return area_;
+        case 5:
+        case 13: return toolbox_;
+        default: return isCustomControl(controlId) ? custom_ : nullptr;
+    }
 }
 
 void CDlgInPutWindow::dispatch() {
@@ -380,12 +408,12 @@ void CDlgInPutWindow::RebuildCustomNodes() {
         if (window.windowKind != windowKind_) {
             continue;
         }
-        const ImageElement* records = CustomPictureRecords(document_, window.backgroundSlot);
         for (int n = 0; n < CustomPictureNumbers::kLimit; ++n) {
-            if (records[n].width == 0 || records[n].height == 0) {
+            const int slot = window.firstPictureSlot + n;
+            const ImageElement* record = CustomPictureRecord(document_, slot);
+            if (record == nullptr || record->width == 0 || record->height == 0) {
                 continue;
             }
-            const int slot = window.firstPictureSlot + n;
             if (addCustomNode(window.backgroundSlot, slot)) {
                 document_.pictureIncluded[std::size_t(slot)] = 1;
             }
@@ -448,8 +476,36 @@ void CDlgInPutWindow::DrawEditArea(QPainter& painter, QSize size) {
     drawLines(painter, size, Qt::red, {}, {lines.top, lines.bottom});
 }
 
-void CDlgInPutWindow::DrawPreviewGuides(QPainter&) {
+std::optional<TextBoxGuides> CDlgInPutWindow::textBoxGuides() const {
+    const IEditorHost* window = host();
+    if (!selected_ || window == nullptr || window->EditAreaShown()) {
+        return std::nullopt;
+    }
+    const TextElement* composition =
+        TextBoxRecord(document_, ElementBinding{3, -1, windowKind_, 0, {}});
+    if (composition == nullptr) {
+        return std::nullopt;
+    }
+    const CDlgInputWindowArea::Margins margins = area_->CurrentMargins();
+    const TextBoxMeasures measures = MeasureTextBox(
+        document_, *composition, QMargins(margins.left, margins.top, margins.right, margins.bottom),
+        window->WindowRect(), window->InnerRect(), window->PreviewOrigin(), engineFactor(),
+        window->PixelRatio());
+    return TextBoxGuidesFor(selected_->controlId, windowKind_, measures);
+}
+
+void CDlgInPutWindow::DrawPreviewGuides(QPainter& painter) {
     previewGuides_.reset();
+    const std::optional<TextBoxGuides> guides = textBoxGuides();
+    if (!guides) {
+        return;
+    }
+    const QSize extent = deviceSize(painter);
+    drawLines(painter, extent, Qt::red, {guides->redX[0], guides->redX[1]},
+              {guides->redY[0], guides->redY[1]});
+    const GuideLines& green = guides->green;
+    drawLines(painter, extent, Qt::green, {green.left, green.right}, {green.top, green.bottom});
+    previewGuides_ = green;
 }
 
 std::optional<GuideLines> CDlgInPutWindow::activeGuides(int y) const {
@@ -520,6 +576,15 @@ void CDlgInPutWindow::dragGuide(int which, QPoint delta) {
         if (which >= kLeftGuide && which <= kBottomGuide) {
             background_->StretchField(which)->SetValue(std::max(0, values[which]));
         }
+        return;
+    }
+    // A margin follows its guide; the area page keeps a margin from going below nothing.
+    const CDlgInputWindowArea::Margins margins = area_->CurrentMargins();
+    const int values[4] = {margins.left + dx, margins.right + dx, margins.top + dy,
+                           margins.bottom + dy};
+    if (NumberField* field =
+            which >= kLeftGuide && which <= kBottomGuide ? area_->MarginField(which) : nullptr) {
+        field->SetValue(values[which]);
     }
 }
 

@@ -25,6 +25,10 @@ class QTreeWidgetItem;
 namespace tandel {
 
 class CDlgInPutWindowBg;
+class CDlgInputSelfImage;
+class CDlgInputWindowArea;
+class CDlgInputWindowBox;
+class CDlgInputWindowPageTurn;
 class PlatformServices;
 class SkinDocument;
 
@@ -78,10 +82,16 @@ public:
     QTreeWidget* VisibleTree() const { return Tree(splitFlag_); }
     QRadioButton* LayoutButton(int splitFlag) const { return layoutButtons_[splitFlag != 0]; }
     CDlgInPutWindowBg* BackgroundPage() const { return background_; }
+    CDlgInputWindowBox* ToolboxPage() const { return toolbox_; }
+    CDlgInputWindowPageTurn* PageTurnPage() const { return pageTurn_; }
+    CDlgInputWindowArea* AreaPage() const { return area_; }
+    CDlgInputSelfImage* CustomPicturePage() const { return custom_; }
     // The element page shown below the tree, or null.
     CElementPage* ShownPage() const;
     std::optional<Node> SelectedNode() const { return selected_; }
     QTreeWidgetItem* CurrentNode() const { return current_; }
+    // The margin guides drawn over the preview last, if any.
+    std::optional<GuideLines> PreviewGuides() const { return previewGuides_; }
     const CustomPictureNumbers& Numbers(int backgroundSlot) const;
     static Node NodeOf(const QTreeWidgetItem* item);
 
@@ -100,6 +110,8 @@ private:
     // The guides the pointer may take at y (edit-area pixels), if any.
     std::optional<GuideLines> activeGuides(int y) const;
     void dragGuide(int which, QPoint delta);
+    // The margin guides of the text box picked, over the preview; none for other nodes.
+    std::optional<TextBoxGuides> textBoxGuides() const;
 
     SkinDocument& document_;
     PlatformServices& services_;
@@ -111,6 +123,11 @@ private:
     std::array<CustomPictureNumbers, 6> numbers_;
     std::array<QRadioButton*, 2> layoutButtons_{};
     CDlgInPutWindowBg* background_;
+    CDlgInputWindowBox* toolbox_;
+    CDlgInputWindowPageTurn* pageTurn_;
+    CDlgInputWindowArea* area_;
+    CDlgInputSelfImage* custom_;
+    // In the order they are made, applied and refreshed.
     std::vector<CElementPage*> elementPages_;
     std::optional<Node> selected_;
     QTreeWidgetItem* current_ = nullptr;

@@ -10,14 +10,16 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "BackgroundWindows.h"
 #include "Dpi.h"
 #include "EditorHost.h"
+#include "ElementPageControls.h"
+#include "LayoutRecords.h"
 #include "MyStatic.h"
 #include "NumberField.h"
 #include "PageFramework.h"
 #include "PlatformServices.h"
 #include "SkinDocument.h"
-#include "WindowRecords.h"
 
 namespace tandel {
 namespace {
@@ -64,8 +66,6 @@ CDlgInPutWindowBg::CDlgInPutWindowBg(SkinDocument& document, PlatformServices& s
       swatch_(new QPushButton) {
     auto addNumber = [this](QFormLayout* form, const QString& label, NumberField* field) {
         form->addRow(label, field);
-        field->setAccessibleName(label);
-        field->Edit()->setAccessibleName(label);
         connect(field, &NumberField::Spun, this, [this] { NotifySpun(); });
         // A number typed by the author is a change of the skin, as a spin is; the drags and
         // the page itself set numbers without marking it.
@@ -98,9 +98,10 @@ CDlgInPutWindowBg::CDlgInPutWindowBg(SkinDocument& document, PlatformServices& s
     const char16_t* const stretchLabels[4] = {u"拉伸区域左端", u"拉伸区域右端", u"拉伸区域上端",
                                               u"拉伸区域下端"};
     for (int side = 0; side < 4; ++side) {
-        auto* field = new NumberField(0, 500);
+        const QString label = QString::fromUtf16(stretchLabels[side]);
+        NumberField* field = MakeNumberField(label, 0, 500);
         stretch_[std::size_t(side)] = field;
-        addNumber(form, QString::fromUtf16(stretchLabels[side]), field);
+        addNumber(form, label, field);
         connect(field, &NumberField::ValueChanged, this,
                 [this, side](std::int32_t value) { onStretchChanged(side, value); });
     }
@@ -113,9 +114,10 @@ CDlgInPutWindowBg::CDlgInPutWindowBg(SkinDocument& document, PlatformServices& s
     splitForm->addRow(splitOn_);
     const char16_t* const reserveLabels[2] = {u"左边预留", u"右边预留"};
     for (int side = 0; side < 2; ++side) {
-        auto* field = new NumberField(0, 500);
+        const QString label = QString::fromUtf16(reserveLabels[side]);
+        NumberField* field = MakeNumberField(label, 0, 500);
         reserves_[std::size_t(side)] = field;
-        addNumber(splitForm, QString::fromUtf16(reserveLabels[side]), field);
+        addNumber(splitForm, label, field);
         connect(field, &NumberField::ValueChanged, this,
                 [this, side](std::int32_t value) { onReserveChanged(side, value); });
     }
@@ -141,9 +143,28 @@ CDlgInPutWindowBg::CDlgInPutWindowBg(SkinDocument& document, PlatformServices& s
     connect(splitOn_, &QCheckBox::toggled, this, &CDlgInPutWindowBg::onSplitLineToggled);
 }
 
+void CDlgInPutWindowBg::Bind(std::int32_t controlId, std::int32_t pictureSlot,
+                             std::int32_t windowKind, std::int32_t splitFlag,
+                             const QString& caption) {
+    CElementPage::Bind(controlId, pictureSlot, windowKind, splitFlag, caption);
+    splitGroup_->setVisible(splitFlag == 0);
+}
+
+TextElement& CDlgInPutWindowBg::textBox(bool composition) {
+    const ElementBinding& b = Binding();
+    const std::int32_t id = b.splitFlag != 0 ? (composition ? 12 : 19) : (composition ? 3 : 4);
+    return *TextBoxRecord(document_, ElementBinding{id, -1, b.windowKind, b.splitFlag, {}});
+}
+
 int CDlgInPutWindowBg::backgroundIndex() const {
-    const int slot = Binding().pictureSlot;
-    return Bound() && IsBackgroundSlot(slot) ? slot - kFirstBackgroundSlot : -1;
+    const ElementBinding& b = Binding();
+    const BackgroundWindow* window = Bound() ? BackgroundWindowOf(b.pictureSlot) : nullptr;
+    // Only a background of the bound layout: its records are the ones the page writes.
+    if (window == nullptr || window->windowKind != b.windowKind ||
+        window->splitFlag != b.splitFlag) {
+        return -1;
+    }
+    return b.pictureSlot - kFirstBackgroundSlot;
 }
 
 int CDlgInPutWindowBg::Refresh() {
@@ -160,7 +181,6 @@ int CDlgInPutWindowBg::Refresh() {
         stretch_[std::size_t(side)]->SetValue(stretchValue(stretch, side));
     }
     fillMode_->setCurrentIndex(stretch.mode == 0 || stretch.mode == 1 ? stretch.mode : -1);
-    splitGroup_->setVisible(combined());
     bool lineOn = false;
     if (combined()) {
         const ComboSection& combo = comboOf(document_, Binding().windowKind);
@@ -217,8 +237,8 @@ void CDlgInPutWindowBg::OnImport() {
 
 void CDlgInPutWindowBg::fitTextBoxes() {
     const ElementBinding& b = Binding();
-    TextElement& comp = CompText(document_, b.windowKind, b.splitFlag);
-    TextElement& cand = CandText(document_, b.windowKind, b.splitFlag);
+    TextElement& comp = textBox(true);
+    TextElement& cand = textBox(false);
     const int W = size_.width(), H = size_.height();
     const std::uint16_t half = std::uint16_t(W / 2);
     const int f1 = MeasureFontHeight(document_, 1);
@@ -269,8 +289,8 @@ void CDlgInPutWindowBg::OnRestore() {
 void CDlgInPutWindowBg::resetLayout() {
     const ElementBinding& b = Binding();
     const bool vertical = b.windowKind == 4;
-    TextElement& comp = CompText(document_, b.windowKind, b.splitFlag);
-    TextElement& cand = CandText(document_, b.windowKind, b.splitFlag);
+    TextElement& comp = textBox(true);
+    TextElement& cand = textBox(false);
     if (combined()) {
         comp.marginRight = 70;
         cand.marginRight = vertical ? 50 : 35;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "ElementPage.h"
+#include "SkinFile.h"
 
 class QCheckBox;
 class QComboBox;
@@ -32,6 +33,9 @@ public:
     CDlgInPutWindowBg(SkinDocument& document, PlatformServices& services,
                       QWidget* parent = nullptr);
 
+    // Also shows the split line's settings for a combined layout only.
+    void Bind(std::int32_t controlId, std::int32_t pictureSlot, std::int32_t windowKind,
+              std::int32_t splitFlag, const QString& caption) override;
     int Apply() override { return 1; }
     // Shows the bound background; 0 while unbound.
     int Refresh() override;
@@ -68,6 +72,8 @@ private:
     void enableSplitLine(bool on);
     void paintSwatch();
     bool combined() const { return Binding().splitFlag == 0; }
+    // The composition or the candidate text box of the bound layout.
+    TextElement& textBox(bool composition);
     // The bound background's index among slots 9..14, or -1.
     int backgroundIndex() const;
 

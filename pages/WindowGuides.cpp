@@ -5,7 +5,6 @@
 
 #include "PageFramework.h"
 #include "SkinDocument.h"
-#include "WindowRecords.h"
 
 namespace tandel {
 namespace {
@@ -103,11 +102,10 @@ std::optional<TextBoxGuides> TextBoxGuidesFor(int controlId, int windowKind,
     }
 }
 
-TextBoxMeasures MeasureTextBox(const SkinDocument& document, int windowKind, QMargins margins,
-                               Rect window, Rect inner, QPoint origin, double factor,
-                               double pixelRatio) {
+TextBoxMeasures MeasureTextBox(const SkinDocument& document, const TextElement& composition,
+                               QMargins margins, Rect window, Rect inner, QPoint origin,
+                               double factor, double pixelRatio) {
     auto inPixels = [pixelRatio](int units) { return int(units * pixelRatio); };
-    const TextElement& comp = CompText(document, windowKind, 0);
     TextBoxMeasures m;
     m.origin = origin;
     m.margins = QMargins(scaled(margins.left(), factor), scaled(margins.top(), factor),
@@ -120,8 +118,8 @@ TextBoxMeasures MeasureTextBox(const SkinDocument& document, int windowKind, QMa
                                 MeasureTextWidth(document, u"1.", true));
     m.textHeight = std::max(scaled(MeasureFontHeight(document, 0), factor),
                             scaled(MeasureFontHeight(document, 1), factor));
-    m.candidateTop =
-        scaled(MeasureFontHeight(document, 0) + comp.marginTop + comp.marginBottom, factor);
+    m.candidateTop = scaled(
+        MeasureFontHeight(document, 0) + composition.marginTop + composition.marginBottom, factor);
     return m;
 }
 

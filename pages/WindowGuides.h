@@ -67,11 +67,11 @@ struct TextBoxGuides {
 std::optional<TextBoxGuides> TextBoxGuidesFor(int controlId, int windowKind,
                                               const TextBoxMeasures& m);
 
-// The measures of a text box as the preview of window kind shows it: margins in skin units,
-// scaled by the engine's factor; the page framework's text widths (in window units) by the
-// screen's ratio to them.
-TextBoxMeasures MeasureTextBox(const SkinDocument& document, int windowKind, QMargins margins,
-                               Rect window, Rect inner, QPoint origin, double factor,
-                               double pixelRatio);
+// The measures of a text box as the preview shows it, given the composition box of the combined
+// layout: margins in skin units, scaled by the engine's factor; the page framework's text
+// widths (in window units) by the screen's ratio to them.
+TextBoxMeasures MeasureTextBox(const SkinDocument& document, const TextElement& composition,
+                               QMargins margins, Rect window, Rect inner, QPoint origin,
+                               double factor, double pixelRatio);
 
 }  // namespace tandel

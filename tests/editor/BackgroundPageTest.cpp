@@ -7,10 +7,10 @@
 #include <QRadioButton>
 
 #include "EditorFixture.h"
+#include "LayoutRecords.h"
 #include "MyStatic.h"
 #include "NumberField.h"
 #include "PageFramework.h"
-#include "WindowRecords.h"
 #include "WindowTabFixture.h"
 
 namespace tandel {
@@ -67,8 +67,8 @@ TEST_F(BackgroundPageTest, AnImportFitsTheTextBoxesOfTheLayout) {
         SCOPED_TRACE(c.slot);
         CDlgInPutWindowBg* bg = bind(c.slot);
         const int kind = bg->Binding().windowKind, split = bg->Binding().splitFlag;
-        TextElement& comp = CompText(document, kind, split);
-        TextElement& cand = CandText(document, kind, split);
+        TextElement& comp = *TextBoxRecord(document, {split ? 12 : 3, -1, kind, split, {}});
+        TextElement& cand = *TextBoxRecord(document, {split ? 19 : 4, -1, kind, split, {}});
         for (TextElement* text : {&comp, &cand}) {
             text->marginTop = text->marginBottom = text->marginLeft = 0;
             text->marginRight = 7;

@@ -7,12 +7,17 @@
 #include <QRadioButton>
 
 #include "CustomPictureNumbers.h"
+#include "DlgInputSelfImage.h"
+#include "DlgInputWindowArea.h"
+#include "DlgInputWindowBox.h"
+#include "DlgInputWindowPageTurn.h"
 #include "EditorFixture.h"
 #include "MyStatic.h"
 #include "NumberField.h"
 #include "PageFramework.h"
 #include "PlaceholderPage.h"
 #include "TextCodec.h"
+#include "WindowGuides.h"
 #include "WindowTabFixture.h"
 
 namespace tandel {
@@ -92,17 +97,48 @@ TEST_F(InputWindowPageTest, TheTabStartsOnTheBackgroundWithTheEditArea) {
 }
 
 TEST_F(InputWindowPageTest, PickingANodeBindsItsPageAndSetsTheEditArea) {
-    pick(QStringLiteral("候选框"));
-    EXPECT_NE(page()->ShownPage(), backgroundPage());
-    EXPECT_FALSE(window->EditAreaShown());
-    EXPECT_FALSE(window->EditAreaFlag(3));
-    EXPECT_TRUE(window->EditAreaFlag(4)) << "the other tab keeps its own";
-    // A pick starts a new edit: nothing is reloaded until something changes.
-    window->SetSkinChanged(true);
-    pick(QStringLiteral("背景"));
-    EXPECT_FALSE(window->SkinChanged());
-    EXPECT_EQ(page()->ShownPage(), backgroundPage());
-    EXPECT_TRUE(window->EditAreaShown());
+    CDlgInPutWindow* p = page();
+    const struct {
+        int splitFlag;
+        const char* node;
+        CElementPage* page;
+        int controlId, pictureSlot;
+        bool editArea;
+    } cases[] = {
+        {0, "候选框", p->AreaPage(), 4, -1, false},
+        {0, "输入框", p->AreaPage(), 3, -1, false},
+        {0, "左翻页", p->PageTurnPage(), 1, 17, false},
+        {0, "工具箱", p->ToolboxPage(), 5, 25, false},
+        {0, "背景", p->BackgroundPage(), -1, 9, true},
+        {1, "右翻页", p->PageTurnPage(), 20, 16, false},
+        {1, "候选框", p->AreaPage(), 19, -1, false},
+        {1, "工具箱", p->ToolboxPage(), 13, 25, false},
+        {1, "候选框背景", p->BackgroundPage(), -2, 12, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node);
+        if (p->SplitFlag() != c.splitFlag) {
+            p->LayoutButton(c.splitFlag)->click();
+        }
+        window->SetSkinChanged(true);
+        pick(QString::fromUtf8(c.node));
+        EXPECT_FALSE(window->SkinChanged()) << "a pick starts anew: nothing to reload yet";
+        ASSERT_EQ(p->ShownPage(), c.page);
+        const ElementBinding& b = c.page->Binding();
+        EXPECT_EQ(b.controlId, c.controlId);
+        EXPECT_EQ(b.pictureSlot, c.pictureSlot);
+        EXPECT_EQ(b.windowKind, 3);
+        EXPECT_EQ(b.splitFlag, c.splitFlag);
+        EXPECT_EQ(b.caption, QString::fromUtf8(c.node));
+        EXPECT_EQ(window->EditAreaShown(), c.editArea);
+        EXPECT_EQ(window->EditAreaFlag(3), c.editArea);
+        EXPECT_TRUE(window->EditAreaFlag(4)) << "the other tab keeps its own";
+    }
+    // The vertical tab binds its own kind.
+    showTab(kTabVertical);
+    pick(QStringLiteral("工具箱"), 4);
+    EXPECT_EQ(page(4)->ToolboxPage()->Binding().windowKind, 4);
+    EXPECT_FALSE(window->EditAreaFlag(4));
 }
 
 TEST_F(InputWindowPageTest, TheLayoutButtonsSwitchTreePreviewAndBinding) {
@@ -325,6 +361,101 @@ TEST_F(InputWindowPageTest, TheEditAreaShowsThePictureWithItsBands) {
     EXPECT_EQ(shown.pixel(area->width() - 2, top + 40 - s.bottom), qRgb(255, 0, 0));
 }
 
+TEST_F(InputWindowPageTest, MarginGuidesOverThePreviewFollowTheirDrag) {
+    page()->LayoutButton(1)->click();
+    pick(QStringLiteral("输入框"));
+    ASSERT_FALSE(window->EditAreaShown());
+    QWidget* preview = window->Preview();
+    const QImage shown = preview->grab().toImage();
+    TextElement& box = document.splitH.compText;
+    const Rect inner = window->InnerRect();
+    ASSERT_FALSE(inner.isEmpty());
+    // The split composition box: its margins from the skin's origin at (80, 100), the right and
+    // bottom guides at the engine's inner part.
+    const std::optional<GuideLines> guides = page()->PreviewGuides();
+    ASSERT_TRUE(guides);
+    EXPECT_EQ(*guides, (GuideLines{80 + box.marginLeft, inner.right + 80, 100 + box.marginTop,
+                                   inner.bottom + 100}));
+    EXPECT_EQ(shown.pixel(guides->left, preview->height() - 2), qRgb(0, 255, 0));
+    EXPECT_EQ(shown.pixel(preview->width() - 2, guides->top), qRgb(0, 255, 0));
+    EXPECT_EQ(shown.pixel(80, preview->height() - 2), qRgb(255, 0, 0)) << "the text's left";
+
+    const int left = box.marginLeft, right = box.marginRight;
+    const int candidateLeft = document.splitH.candText.marginLeft;
+    const int y = guides->bottom + 40;
+    drag(preview, QPoint(guides->left, y), QPoint(10, 0), 3);
+    EXPECT_EQ(box.marginLeft, left + 10);
+    EXPECT_EQ(page()->AreaPage()->MarginField(0)->Edit()->text(), QString::number(left + 10));
+    preview->grab();
+    EXPECT_EQ(page()->PreviewGuides()->left, guides->left + 10) << "the guide followed";
+    drag(preview, QPoint(page()->PreviewGuides()->right, y), QPoint(6, 0));
+    EXPECT_EQ(box.marginRight, right + 6);
+    preview->grab();
+    drag(preview, QPoint(guides->left + 40, page()->PreviewGuides()->top), QPoint(0, -20), 2);
+    EXPECT_EQ(box.marginTop, 0) << "no margin below nothing";
+    EXPECT_EQ(document.splitH.candText.marginLeft, candidateLeft) << "only the picked box";
+}
+
+TEST_F(InputWindowPageTest, OnlyTheTextBoxesHaveGuidesOverThePreview) {
+    for (const char* node : {"左翻页", "工具箱"}) {
+        pick(QString::fromUtf8(node));
+        window->Preview()->grab();
+        EXPECT_FALSE(page()->PreviewGuides()) << node;
+    }
+    pick(QStringLiteral("候选框"));
+    window->Preview()->grab();
+    ASSERT_TRUE(page()->PreviewGuides());
+    // A page-turn button picked next: the candidate box's guides no longer drag anything.
+    const GuideLines before = *page()->PreviewGuides();
+    pick(QStringLiteral("右翻页"));
+    window->Preview()->grab();
+    const int margin = document.comboH.candText.marginLeft;
+    drag(window->Preview(), QPoint(before.left, before.bottom + 30), QPoint(10, 0));
+    EXPECT_EQ(document.comboH.candText.marginLeft, margin);
+}
+
+TEST_F(InputWindowPageTest, APageTurnImportShowsInThePreview) {
+    auto magentaPixels = [this] {
+        const Canvas& surface = window->Renderer().Composition();
+        const Rect whole = window->WindowRect();
+        int count = 0;
+        for (int y = 100 + whole.top; y < 100 + whole.bottom; ++y) {
+            for (int x = 80 + whole.left; x < 80 + whole.right; ++x) {
+                count += (surface.pixels().argb(x, y) & 0xFFFFFF) == 0xFF00FF;
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(magentaPixels(), 0);
+    pick(QStringLiteral("右翻页"));
+    testing::writeFile(folder / "next.png", testing::pngBytes(12, 20, 0xFF00FFFF));
+    services.openAnswers = {QString::fromStdString((folder / "next.png").string())};
+    page()->PageTurnPage()->ImportButton(CDlgInputWindowPageTurn::kNormal)->click();
+    EXPECT_EQ(document.comboH.nextPageButton.width, 12);
+    EXPECT_EQ(magentaPixels(), 12 * 20) << "the normal state, drawn at once";
+}
+
+TEST_F(InputWindowPageTest, ClearingACustomPictureRemovesItsNode) {
+    backgroundPage()->AddCustomButton()->click();
+    backgroundPage()->AddCustomButton()->click();
+    pick(QStringLiteral("自定义图片2"));
+    CDlgInputSelfImage* custom = page()->CustomPicturePage();
+    ASSERT_EQ(page()->ShownPage(), custom);
+    services.openAnswers = {pictureFile("leaf.png", 30, 20)};
+    custom->AddButton()->click();
+    EXPECT_EQ(document.comboH.customPictures[1].width, 30);
+    EXPECT_FALSE(document.pictures[27].empty());
+
+    custom->ClearButton()->click();
+    EXPECT_EQ(childTexts(QStringLiteral("背景")), QStringList{"自定义图片1"});
+    EXPECT_TRUE(document.pictures[27].empty());
+    EXPECT_EQ(document.pictureIncluded[27], 0);
+    EXPECT_EQ(page()->ShownPage(), custom) << "until another node is picked";
+    // The number freed goes to the end of the free ones.
+    backgroundPage()->AddCustomButton()->click();
+    EXPECT_EQ(childTexts(QStringLiteral("背景")), (QStringList{"自定义图片1", "自定义图片3"}));
+}
+
 TEST_F(InputWindowPageTest, EveryControlIsNamedByItsLabelAndTreeItemsAreExposed) {
     // What assistive technology reads for a control: its name; for a list, whose name is its
     // current entry on this platform, the label that labels it.
@@ -374,6 +505,60 @@ TEST_F(InputWindowPageTest, EveryControlIsNamedByItsLabelAndTreeItemsAreExposed)
     for (const auto& c : controls) {
         EXPECT_EQ(name(c.control), QString::fromUtf8(c.label));
     }
+}
+
+TEST(WindowGuides, AGuideIsTakenWithinFourPixels) {
+    const GuideLines guides{10, 50, 20, 80};
+    const struct {
+        int x, y, hit;
+    } cases[] = {
+        {10, 40, kLeftGuide},   {13, 40, kLeftGuide},  {14, 40, kNoGuide},
+        {6, 40, kNoGuide},      {47, 40, kRightGuide}, {30, 17, kTopGuide},
+        {30, 83, kBottomGuide}, {10, 20, kTopGuide},   {30, 50, kNoGuide},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HitGuide(guides, c.x, c.y, 4), c.hit) << c.x << "," << c.y;
+    }
+    // Guides too close together to tell apart.
+    EXPECT_EQ(HitGuide({10, 12, 20, 22}, 11, 100, 4), kLeftAndRightGuides);
+    EXPECT_EQ(HitGuide({10, 12, 20, 22}, 100, 21, 4), kTopAndBottomGuides);
+    EXPECT_EQ(GuideCursor(kRightGuide), Qt::SizeHorCursor);
+    EXPECT_EQ(GuideCursor(kTopAndBottomGuides), Qt::SizeVerCursor);
+}
+
+TEST(WindowGuides, TheTextBoxGuidesOfEachBox) {
+    TextBoxMeasures m;
+    m.origin = QPoint(80, 100);
+    m.margins = QMargins(3, 4, 5, 6);  // left, top, right, bottom
+    m.window = {0, 60, 300, 200};
+    m.inner = {0, 0, 250, 50};
+    m.compositionWidth = 70;
+    m.candidateWidth = 40;
+    m.textHeight = 16;
+    m.candidateTop = 30;
+    const struct {
+        int controlId, windowKind;
+        int redX0, redX1, redY0, redY1;
+        GuideLines green;
+    } cases[] = {
+        {3, 3, 80, 80 + 3 + 70, 100, 100 + 4 + 16, {83, 80 + 3 + 70 + 5, 104, 100 + 4 + 16 + 6}},
+        {4, 3, 80, 300 - 5 + 80, 130, 50 - 6 + 100, {83, 380, 134, 150}},
+        {4, 4, 80, 80 + 3 + 40, 130, 50 - 6 + 100, {83, 80 + 3 + 5 + 40, 134, 150}},
+        {12, 3, 80, 250 - 5 + 80, 100, 50 - 6 + 100, {83, 330, 104, 150}},
+        {19, 4, 80, 300 - 5 + 80, 160, 200 - 6 + 100, {83, 380, 164, 300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.controlId);
+        const std::optional<TextBoxGuides> g = TextBoxGuidesFor(c.controlId, c.windowKind, m);
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->redX[0], c.redX0);
+        EXPECT_EQ(g->redX[1], c.redX1);
+        EXPECT_EQ(g->redY[0], c.redY0);
+        EXPECT_EQ(g->redY[1], c.redY1);
+        EXPECT_EQ(g->green, c.green);
+    }
+    EXPECT_FALSE(TextBoxGuidesFor(0, 3, m));
+    EXPECT_FALSE(TextBoxGuidesFor(-1, 3, m));
 }
 
 TEST(CustomPictureNumbers, TakeTheFirstFreeOrTheOneAskedFor) {
