@@ -530,19 +530,21 @@ std::optional<GuideLines> CDlgInPutWindow::activeGuides(int y) const {
 void CDlgInPutWindow::TrackGuides(QPoint last, QPoint point, int x, int y, int& which,
                                   bool dragging) {
     IEditorHost* window = host();
-    const double ratio = window != nullptr ? window->PixelRatio() : 1.0;
-    const std::optional<GuideLines> guides = activeGuides(y);
-    const int hit = guides ? HitGuide(*guides, x, y, int(kGuideTolerance * ratio)) : int(kNoGuide);
-    // The guide under the pointer when the button went down is taken hold of, else one the
-    // pointer meets while the button is down; either follows the pointer to the release,
-    // however fast it moves.
+    const int tolerance = int(kGuideTolerance * (window != nullptr ? window->PixelRatio() : 1.0));
+    auto hitAt = [this, tolerance](int atX, int atY) {
+        const std::optional<GuideLines> guides = activeGuides(atY);
+        return guides ? HitGuide(*guides, atX, atY, tolerance) : int(kNoGuide);
+    };
+    const int hit = hitAt(x, y);
+    // The guide under the pointer where the button went down (the previous point of the
+    // drag's first move) is taken hold of, else one the pointer meets while the button is
+    // down; either follows the pointer to the release, however fast it moves.
     if (!dragging) {
-        hovered_ = hit;
         grabbed_ = kNoGuide;
         dragRemainder_ = {};
     } else if (grabbed_ == kNoGuide) {
-        grabbed_ = hovered_ != kNoGuide ? hovered_ : hit;
-        hovered_ = kNoGuide;
+        const int pressed = hitAt(x + last.x() - point.x(), y + last.y() - point.y());
+        grabbed_ = pressed != kNoGuide ? pressed : hit;
     }
     const int active = dragging && grabbed_ != kNoGuide ? grabbed_ : hit;
     if (active != kNoGuide) {

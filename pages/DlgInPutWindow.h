@@ -140,9 +140,7 @@ private:
     // Where the edit area showed it last, and the preview guides drawn last.
     std::optional<QRect> pictureRect_;
     std::optional<GuideLines> previewGuides_;
-    // The guide under the pointer while no button is down, the one a drag took hold of, and
-    // the part of a skin unit the drag has not moved it by yet.
-    int hovered_ = kNoGuide;
+    // The guide a drag took hold of, and the part of a skin unit it has not moved it by yet.
     int grabbed_ = kNoGuide;
     QPointF dragRemainder_;
 };

@@ -326,6 +326,12 @@ TEST_F(InputWindowPageTest, StretchGuidesFollowTheirDragInTheEditArea) {
     drag(area, QPoint(left + 10, middle), QPoint(3, 3));
     EXPECT_EQ(stretch.left, 26);
     EXPECT_EQ(stretch.top, 4);
+    // Nor does a press away from the guide the pointer last rested on.
+    testing::moveMouse(area, QPoint(left + 18, top + 4));
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(left + 18, middle));
+    testing::moveMouse(area, QPoint(left + 18, middle + 5), Qt::LeftButton);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(left + 18, middle + 5));
+    EXPECT_EQ(stretch.top, 4);
 }
 
 TEST_F(InputWindowPageTest, ADragReloadsThePreviewAtTheRelease) {
