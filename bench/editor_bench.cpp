@@ -1,15 +1,18 @@
 // The editor on Qt's offscreen platform: from an edit of the document to the end of the
 // preview's redraw on the information tab (the engine objects reloaded, the preview composed
-// and painted), for a new skin and for the heavy skin; one mouse move that drags a stretch
-// guide of the horizontal window's background, to the end of the repaint of the preview and the
-// edit area; and from the start of the program to the first painted preview.
+// and painted), for a new skin and for the heavy skin; one mouse move that drags a guide of the
+// horizontal window (a stretch band of its background, a margin of its candidate box), to the
+// end of the repaint of the preview and the edit area; and from the start of the program to the
+// first painted preview.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include "AtelierDlg.h"
+#include "DlgInPutWindow.h"
 #include "HeavySkin.h"
 #include "PlatformServices.h"
 
@@ -82,31 +85,37 @@ void BM_EditToRedrawHeavySkin(benchmark::State& state) {
 }
 BENCHMARK(BM_EditToRedrawHeavySkin)->Unit(benchmark::kMillisecond);
 
-// Drags the left stretch guide of the horizontal window's background to and fro by a pixel.
-void dragStretchGuide(benchmark::State& state, SkinDocument& document) {
+// Picks a node of the horizontal window's combined tree, then drags the first vertical guide the
+// pointer meets across the widget to and fro by a pixel: with the background picked its left
+// stretch band in the edit area, with the candidate box its left margin over the preview.
+// value: what the guide changes.
+void dragGuide(benchmark::State& state, SkinDocument& document, int node,
+               const std::uint16_t& value) {
     NoServices services;
     CAtelierDlg window(document, services);
     window.resize(1000, 760);
     window.show();
     window.Tabs()->setCurrentIndex(kTabHorizontal);
     QApplication::processEvents();
-    QWidget* area = window.EditAreaWidget();
-    area->repaint();
+    auto* page = dynamic_cast<CDlgInPutWindow*>(window.Page(kTabHorizontal));
+    page->VisibleTree()->setCurrentItem(page->VisibleTree()->topLevelItem(node));
+    QWidget* widget = window.EditAreaShown() ? window.EditAreaWidget() : window.Preview();
+    widget->repaint();
     // The guide is where the pointer resting on it is told so.
-    const int y = area->height() / 2;
+    const int y = widget->height() - 20;
     QPoint guide;
-    for (int x = 0; x < area->width() && window.HitPart() == -1; ++x) {
-        guide = area->mapTo(window.centralWidget(), QPoint(x, y));
+    for (int x = 0; x < widget->width() && window.HitPart() == -1; ++x) {
+        guide = widget->mapTo(window.centralWidget(), QPoint(x, y));
         window.OnMouseMove(guide);
     }
     if (window.HitPart() != 0) {
-        state.SkipWithError("no stretch guide under the pointer");
+        state.SkipWithError("no guide under the pointer");
         return;
     }
     window.OnLeftButtonDown(guide);
-    const int before = document.comboH.header.stretch.left;
+    const int before = value;
     window.OnMouseMove(guide + QPoint(1, 0));
-    if (document.comboH.header.stretch.left != before + 1) {
+    if (value != before + 1) {
         state.SkipWithError("the guide does not follow the pointer");
         return;
     }
@@ -114,14 +123,14 @@ void dragStretchGuide(benchmark::State& state, SkinDocument& document) {
     for (auto _ : state) {
         window.OnMouseMove(guide + QPoint(++step & 1, 0));
         window.Preview()->repaint();
-        area->repaint();
+        window.EditAreaWidget()->repaint();
     }
     window.OnLeftButtonUp(guide);
 }
 
 void BM_GuideDragNewSkin(benchmark::State& state) {
     SkinDocument document;
-    dragStretchGuide(state, document);
+    dragGuide(state, document, 0, document.comboH.header.stretch.left);
 }
 BENCHMARK(BM_GuideDragNewSkin)->Unit(benchmark::kMillisecond);
 
@@ -129,9 +138,23 @@ void BM_GuideDragHeavySkin(benchmark::State& state) {
     testing::TemporaryFolder folder;
     SkinDocument document;
     makeHeavyPreviewSkin(document, folder);
-    dragStretchGuide(state, document);
+    dragGuide(state, document, 0, document.comboH.header.stretch.left);
 }
 BENCHMARK(BM_GuideDragHeavySkin)->Unit(benchmark::kMillisecond);
+
+void BM_MarginGuideDragNewSkin(benchmark::State& state) {
+    SkinDocument document;
+    dragGuide(state, document, 2, document.comboH.candText.marginLeft);
+}
+BENCHMARK(BM_MarginGuideDragNewSkin)->Unit(benchmark::kMillisecond);
+
+void BM_MarginGuideDragHeavySkin(benchmark::State& state) {
+    testing::TemporaryFolder folder;
+    SkinDocument document;
+    makeHeavyPreviewSkin(document, folder);
+    dragGuide(state, document, 2, document.comboH.candText.marginLeft);
+}
+BENCHMARK(BM_MarginGuideDragHeavySkin)->Unit(benchmark::kMillisecond);
 
 // The main window made, shown and its preview painted once; the application object's own
 // start (made once per process, before the benchmarks) is added as a counter.
