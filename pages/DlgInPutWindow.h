@@ -131,7 +131,6 @@ private:
     std::vector<CElementPage*> elementPages_;
     std::optional<Node> selected_;
     QTreeWidgetItem* current_ = nullptr;
-    bool rebuilding_ = false;
 
     // The edit area's picture, and the slot and revision of the bytes it was decoded from.
     QImage picture_;
