@@ -1,14 +1,18 @@
 // The editor on Qt's offscreen platform: from an edit of the document to the end of the
 // preview's redraw on the information tab (the engine objects reloaded, the preview composed
-// and painted), for a new skin and for the heavy skin; a status item's guide dragged on the
+// and painted), for a new skin and for the heavy skin; one mouse move that drags a guide of the
+// horizontal window (a stretch band of its background, a margin of its candidate box), to the
+// end of the repaint of the preview and the edit area; a status item's guide dragged on the
 // status tab of the heavy skin; and from the start of the program to the first painted preview.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include "AtelierDlg.h"
+#include "DlgInPutWindow.h"
 #include "DlgSkinStatus.h"
 #include "HeavySkin.h"
 #include "PlatformServices.h"
@@ -81,6 +85,77 @@ void BM_EditToRedrawHeavySkin(benchmark::State& state) {
     editToRedraw(state, document);
 }
 BENCHMARK(BM_EditToRedrawHeavySkin)->Unit(benchmark::kMillisecond);
+
+// Picks a node of the horizontal window's combined tree, then drags the first vertical guide the
+// pointer meets across the widget to and fro by a pixel: with the background picked its left
+// stretch band in the edit area, with the candidate box its left margin over the preview.
+// value: what the guide changes.
+void dragGuide(benchmark::State& state, SkinDocument& document, int node,
+               const std::uint16_t& value) {
+    NoServices services;
+    CAtelierDlg window(document, services);
+    window.resize(1000, 760);
+    window.show();
+    window.Tabs()->setCurrentIndex(kTabHorizontal);
+    QApplication::processEvents();
+    auto* page = dynamic_cast<CDlgInPutWindow*>(window.Page(kTabHorizontal));
+    page->VisibleTree()->setCurrentItem(page->VisibleTree()->topLevelItem(node));
+    QWidget* widget = window.EditAreaShown() ? window.EditAreaWidget() : window.Preview();
+    widget->repaint();
+    // The guide is where the pointer resting on it is told so.
+    const int y = widget->height() - 20;
+    QPoint guide;
+    for (int x = 0; x < widget->width() && window.HitPart() == -1; ++x) {
+        guide = widget->mapTo(window.centralWidget(), QPoint(x, y));
+        window.OnMouseMove(guide);
+    }
+    if (window.HitPart() != 0) {
+        state.SkipWithError("no guide under the pointer");
+        return;
+    }
+    window.OnLeftButtonDown(guide);
+    const int before = value;
+    window.OnMouseMove(guide + QPoint(1, 0));
+    if (value != before + 1) {
+        state.SkipWithError("the guide does not follow the pointer");
+        return;
+    }
+    int step = 1;
+    for (auto _ : state) {
+        window.OnMouseMove(guide + QPoint(++step & 1, 0));
+        window.Preview()->repaint();
+        window.EditAreaWidget()->repaint();
+    }
+    window.OnLeftButtonUp(guide);
+}
+
+void BM_GuideDragNewSkin(benchmark::State& state) {
+    SkinDocument document;
+    dragGuide(state, document, 0, document.comboH.header.stretch.left);
+}
+BENCHMARK(BM_GuideDragNewSkin)->Unit(benchmark::kMillisecond);
+
+void BM_GuideDragHeavySkin(benchmark::State& state) {
+    testing::TemporaryFolder folder;
+    SkinDocument document;
+    makeHeavyPreviewSkin(document, folder);
+    dragGuide(state, document, 0, document.comboH.header.stretch.left);
+}
+BENCHMARK(BM_GuideDragHeavySkin)->Unit(benchmark::kMillisecond);
+
+void BM_MarginGuideDragNewSkin(benchmark::State& state) {
+    SkinDocument document;
+    dragGuide(state, document, 2, document.comboH.candText.marginLeft);
+}
+BENCHMARK(BM_MarginGuideDragNewSkin)->Unit(benchmark::kMillisecond);
+
+void BM_MarginGuideDragHeavySkin(benchmark::State& state) {
+    testing::TemporaryFolder folder;
+    SkinDocument document;
+    makeHeavyPreviewSkin(document, folder);
+    dragGuide(state, document, 2, document.comboH.candText.marginLeft);
+}
+BENCHMARK(BM_MarginGuideDragHeavySkin)->Unit(benchmark::kMillisecond);
 
 // A status item's guide dragged on the status tab of the heavy skin, one pixel to and fro: from
 // the mouse move to the end of the edit area's redraw.

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "BuiltInPictures.h"
 #include "FileBytes.h"
@@ -261,6 +262,10 @@ const StretchSpec* SkinDocument::backgroundStretch(int slot) const {
         case 14: return &splitV.header.candStretch;
         default: return nullptr;
     }
+}
+
+StretchSpec* SkinDocument::backgroundStretch(int slot) {
+    return const_cast<StretchSpec*>(std::as_const(*this).backgroundStretch(slot));
 }
 
 std::optional<PlacementHead> SkinDocument::statusPictureBox(int slot) const {

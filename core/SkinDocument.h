@@ -93,6 +93,7 @@ public:
     void setStatusItemShown(int id, bool shown);
     // The stretch bands of the background whose picture is slot 9..14.
     const StretchSpec* backgroundStretch(int slot) const;
+    StretchSpec* backgroundStretch(int slot);
     // The placement head of the status element that uses picture slot 62..79 or 81..85.
     std::optional<PlacementHead> statusPictureBox(int slot) const;
 

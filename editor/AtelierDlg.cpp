@@ -21,6 +21,7 @@
 
 #include "CheckWizard.h"
 #include "Dialogs.h"
+#include "DlgInPutWindow.h"
 #include "DlgSkinFont.h"
 #include "DlgSkinInfo.h"
 #include "DlgSkinStatus.h"
@@ -28,7 +29,6 @@
 #include "Dpi.h"
 #include "Environment.h"
 #include "PageFramework.h"
-#include "PlaceholderPage.h"
 #include "PreviewScrolling.h"
 #include "PreviewWidgets.h"
 #include "SkinDocument.h"
@@ -226,7 +226,8 @@ QWidget* CAtelierDlg::ownPage(int tab) {
         }
         case kTabFont: return new CDlgSkinFont(document_, services_);
         case kTabStatus: return new CDlgSkinStatus(document_, services_);
-        default: return new PlaceholderPage;
+        case kTabHorizontal: return new CDlgInPutWindow(document_, services_, 3);
+        default: return new CDlgInPutWindow(document_, services_, 4);
     }
 }
 

@@ -26,15 +26,6 @@ const QString kDefaultFace = QStringLiteral("默认字体");
 constexpr std::uint32_t kNewSkinColours[4] = {0xC76B1A, 0x1434DE, 0xE47A1C, 0xE8863E};
 constexpr int kPickerIconSide = 20;
 
-QColor fromColorRef(std::uint32_t value) {
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
-
-std::uint32_t toColorRef(const QColor& colour) {
-    return std::uint32_t(colour.red()) | std::uint32_t(colour.green()) << 8 |
-           std::uint32_t(colour.blue()) << 16;
-}
-
 // Selects the first entry that begins with text (case ignored); none: the selection stays.
 void selectByPrefix(QComboBox* list, const QString& text) {
     for (int i = 0; i < list->count(); ++i) {
@@ -129,7 +120,7 @@ void CDlgSkinFont::paintSwatches() {
     for (int i = 0; i < 4; ++i) {
         swatches_[std::size_t(i)]->setStyleSheet(
             QStringLiteral("background-color: %1; border: 1px solid gray;")
-                .arg(fromColorRef(colours_[std::size_t(i)]).name()));
+                .arg(ColourFromColorRef(colours_[std::size_t(i)]).name()));
     }
 }
 
@@ -200,7 +191,7 @@ void CDlgSkinFont::setColour(int colour, std::uint32_t value) {
 void CDlgSkinFont::OnPickFromDialog(int colour) {
     const QColor picked = services_.PickColour(ownerWindow());
     if (picked.isValid()) {
-        setColour(colour, toColorRef(picked));
+        setColour(colour, ColorRefFromColour(picked));
     }
 }
 
@@ -208,7 +199,8 @@ void CDlgSkinFont::OnPickFromScreen(int colour) {
     if (!screenPicker_) {
         return;
     }
-    setColour(colour, toColorRef(screenPicker_(fromColorRef(colours_[std::size_t(colour)]))));
+    setColour(colour,
+              ColorRefFromColour(screenPicker_(ColourFromColorRef(colours_[std::size_t(colour)]))));
 }
 
 void CDlgSkinFont::OnRestore() {

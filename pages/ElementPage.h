@@ -16,7 +16,7 @@ struct ElementBinding {
     std::int32_t controlId = -1;
     // Index into the document's picture table; -1 for an element without a picture.
     std::int32_t pictureSlot = -1;
-    // 3 candidate window, 4 composition window (the combined window counts as 3).
+    // 3 horizontal window, 4 vertical window.
     std::int32_t windowKind = 3;
     // 0 combined layout, 1 split layout.
     std::int32_t splitFlag = 0;
@@ -49,8 +49,9 @@ class CElementPage : public CPageBase {
 public:
     using CPageBase::CPageBase;
 
-    void Bind(std::int32_t controlId, std::int32_t pictureSlot, std::int32_t windowKind,
-              std::int32_t splitFlag, const QString& caption);
+    // Pages that show the caption or keep state of the element they edit extend it.
+    virtual void Bind(std::int32_t controlId, std::int32_t pictureSlot, std::int32_t windowKind,
+                      std::int32_t splitFlag, const QString& caption);
     const ElementBinding& Binding() const { return binding_; }
     // Bound to an element whose key is not negative: edits go into the document.
     bool Bound() const { return bound_ && BindingKey() >= 0; }

@@ -112,6 +112,15 @@ void FillAlignmentList(QComboBox* list) {
     list->addItems(AlignmentNames());
 }
 
+QColor ColourFromColorRef(std::uint32_t value) {
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+std::uint32_t ColorRefFromColour(const QColor& colour) {
+    return std::uint32_t(colour.red()) | std::uint32_t(colour.green()) << 8 |
+           std::uint32_t(colour.blue()) << 16;
+}
+
 std::int32_t ParseNumberField(const QString& text) {
     const std::string gbk = utf16ToGbk(text.toStdU16String());
     std::size_t i = 0;

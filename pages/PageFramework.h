@@ -25,6 +25,10 @@ class SkinDocument;
 QStringList AlignmentNames();
 void FillAlignmentList(QComboBox* list);
 
+// A COLORREF value (red in the low byte) as a colour, its alpha byte ignored, and back.
+QColor ColourFromColorRef(std::uint32_t value);
+std::uint32_t ColorRefFromColour(const QColor& colour);
+
 // A number as the pages read it from a field: the text in the system code page, leading blanks
 // skipped, an optional sign, then digits up to the first other character; 0 without digits.
 std::int32_t ParseNumberField(const QString& text);

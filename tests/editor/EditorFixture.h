@@ -16,7 +16,7 @@
 #include "AtelierDlg.h"
 #include "FakeServices.h"
 #include "GuideTracker.h"
-#include "PlaceholderPage.h"
+#include "StampingPage.h"
 #include "SkinDocument.h"
 #include "TestFiles.h"
 #include "TextCodec.h"
@@ -26,7 +26,7 @@ namespace tandel::testing {
 
 // A page that counts the window's calls; the information tab's also stamps the header as the
 // information page does, or refuses.
-class RecordingPage : public PlaceholderPage, public IGuideTracker, public ITreePage {
+class RecordingPage : public StampingPage, public IGuideTracker, public ITreePage {
 public:
     struct Track {
         QPoint last, point;
@@ -61,14 +61,14 @@ public:
     }
     int resets = 0, rebuilds = 0;
 
-    explicit RecordingPage(SkinDocument* stamped) : PlaceholderPage(stamped) {}
+    explicit RecordingPage(SkinDocument* stamped) : StampingPage(stamped) {}
     int Show(bool show) override {
         (show ? shown : hidden)++;
-        return PlaceholderPage::Show(show);
+        return StampingPage::Show(show);
     }
     int Apply() override {
         ++applied;
-        return refuse ? 0 : PlaceholderPage::Apply();
+        return refuse ? 0 : StampingPage::Apply();
     }
     int Refresh() override {
         ++refreshed;
@@ -120,7 +120,7 @@ protected:
     }
     void writeRegistry(const std::string& text) { std::ofstream(folder / "registry.ini") << text; }
     static bool applySkinInfoFromHeader(SkinDocument& doc) {
-        PlaceholderPage stamp(&doc);
+        StampingPage stamp(&doc);
         return stamp.Apply() == 1;
     }
 

@@ -1,45 +1,11 @@
 // How element pages are bound to an element and whom their changes reach.
 #include <gtest/gtest.h>
 
-#include <QWidget>
-
-#include "EditorHost.h"
 #include "ElementPage.h"
-#include "FakeServices.h"
+#include "RecordingHost.h"
 
 namespace tandel::testing {
 namespace {
-
-class RecordingHost : public QWidget, public IEditorHost {
-public:
-    int RebuildSkins(bool) override {
-        calls << QStringLiteral("rebuild");
-        return 1;
-    }
-    void RedrawPreview() override { calls << QStringLiteral("redraw"); }
-    void SetSkinChanged(bool changed) override {
-        calls << (changed ? QStringLiteral("changed") : QStringLiteral("unchanged"));
-    }
-    int BackgroundIndex() const override { return 0; }
-    void SetBackgroundIndex(int) override {}
-    QColor BackgroundColour() const override { return Qt::white; }
-    void SetWizardScene(int) override {}
-    void SetBackgroundCycling(bool) override {}
-    void OnSave() override {}
-    PlatformServices& Services() override { return services; }
-    QWidget* Window() override { return this; }
-    void SetEditAreaFlag(int, bool) override {}
-    void SetSplitFlag(int, bool) override {}
-    bool EditAreaShown() const override { return false; }
-    Rect WindowRect() const override { return {}; }
-    Rect InnerRect() const override { return {}; }
-    double PixelRatio() const override { return 1.0; }
-    QPoint PreviewOrigin() const override { return {80, 100}; }
-    void SetGuideCursor(Qt::CursorShape) override {}
-
-    FakeServices services;
-    QStringList calls;
-};
 
 // An input-window page: holds element pages and reloads the element's picture on updates.
 class HoldingPage : public CPageBase, public IElementPageOwner {

@@ -28,7 +28,7 @@
 #include "NumberField.h"
 #include "PageFramework.h"
 #include "Pictures.h"
-#include "PlaceholderPage.h"
+#include "StampingPage.h"
 #include "ScreenDpi.h"
 #include "SkinDocument.h"
 #include "TestFiles.h"
@@ -84,7 +84,7 @@ protected:
     // The document saved as a file the editor opens again (signed as the information page
     // signs it).
     std::string save(const std::string& name) {
-        PlaceholderPage stamp(&document);
+        StampingPage stamp(&document);
         EXPECT_EQ(stamp.Apply(), 1);
         const std::string path = (folder / name).string();
         EXPECT_TRUE(document.saveToFile(path));

@@ -1,4 +1,4 @@
-#include "PlaceholderPage.h"
+#include "StampingPage.h"
 
 #include "SkinDocument.h"
 #include "SkinInfo.h"
@@ -6,15 +6,15 @@
 
 namespace tandel {
 
-PlaceholderPage::PlaceholderPage(SkinDocument* stamped, QWidget* parent)
+StampingPage::StampingPage(SkinDocument* stamped, QWidget* parent)
     : QWidget(parent), stamped_(stamped) {}
 
-int PlaceholderPage::Show(bool show) {
+int StampingPage::Show(bool show) {
     setVisible(show);
     return 1;
 }
 
-int PlaceholderPage::Apply() {
+int StampingPage::Apply() {
     if (stamped_ == nullptr) {
         return 1;
     }
