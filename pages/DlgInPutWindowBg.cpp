@@ -66,10 +66,7 @@ CDlgInPutWindowBg::CDlgInPutWindowBg(SkinDocument& document, PlatformServices& s
       swatch_(new QPushButton) {
     auto addNumber = [this](QFormLayout* form, const QString& label, NumberField* field) {
         form->addRow(label, field);
-        connect(field, &NumberField::Spun, this, [this] { NotifySpun(); });
-        // A number typed by the author is a change of the skin, as a spin is; the drags and
-        // the page itself set numbers without marking it.
-        connect(field->Edit(), &QLineEdit::textEdited, this, [this] { NotifySpun(); });
+        MarkChangedOnInput(field);
     };
 
     auto* background = new QGroupBox(QStringLiteral("默认背景设置"));

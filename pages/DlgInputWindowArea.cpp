@@ -25,10 +25,7 @@ CDlgInputWindowArea::CDlgInputWindowArea(SkinDocument& document, PlatformService
         fields_[std::size_t(side)] = field;
         connect(field, &NumberField::ValueChanged, this,
                 [this, side](std::int32_t value) { onMarginChanged(side, value); });
-        connect(field, &NumberField::Spun, this, [this] { NotifySpun(); });
-        // Typing changes the skin as a spin does, so the preview shows the new margin at once;
-        // the guides set the fields from code and leave the rebuild to the end of the drag.
-        connect(field->Edit(), &QLineEdit::textEdited, this, [this] { NotifySpun(); });
+        MarkChangedOnInput(field);
     }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group_);

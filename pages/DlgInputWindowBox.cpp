@@ -77,11 +77,8 @@ CDlgInputWindowBox::CDlgInputWindowBox(SkinDocument& document, PlatformServices&
             [this](std::int32_t x) { onOffsetChanged(&ImageElement::x, x); });
     connect(y_, &NumberField::ValueChanged, this,
             [this](std::int32_t y) { onOffsetChanged(&ImageElement::y, y); });
-    for (NumberField* field : {x_, y_}) {
-        connect(field, &NumberField::Spun, this, [this] { NotifySpun(); });
-        // Typing changes the skin as a spin does, so that the preview shows it at once.
-        connect(field->Edit(), &QLineEdit::textEdited, this, [this] { NotifySpun(); });
-    }
+    MarkChangedOnInput(x_);
+    MarkChangedOnInput(y_);
 }
 
 int CDlgInputWindowBox::Refresh() {

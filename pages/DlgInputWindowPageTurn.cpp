@@ -98,11 +98,8 @@ CDlgInputWindowPageTurn::CDlgInputWindowPageTurn(SkinDocument& document, Platfor
             [this](std::int32_t w) { onSizeChanged(&ButtonElement::width, w); });
     connect(width_, &NumberField::ValueChanged, this,
             [this](std::int32_t h) { onSizeChanged(&ButtonElement::height, h); });
-    for (NumberField* field : {x_, y_}) {
-        connect(field, &NumberField::Spun, this, [this] { NotifySpun(); });
-        // Typing changes the skin as a spin does, so that the preview shows it at once.
-        connect(field->Edit(), &QLineEdit::textEdited, this, [this] { NotifySpun(); });
-    }
+    MarkChangedOnInput(x_);
+    MarkChangedOnInput(y_);
 }
 
 void CDlgInputWindowPageTurn::Bind(std::int32_t controlId, std::int32_t pictureSlot,

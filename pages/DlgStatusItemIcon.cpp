@@ -101,7 +101,7 @@ CDlgStatusItemIcon::CDlgStatusItemIcon(SkinDocument& document, PlatformServices&
     const std::pair<NumberField*, Field> fields[] = {
         {x_, kX}, {y_, kY}, {width_, kWidth}, {height_, kHeight}};
     for (const auto& [field, which] : fields) {
-        connect(field, &NumberField::Spun, this, &CDlgStatusItemIcon::NotifySpun);
+        MarkChangedOnInput(field);
         connect(field, &NumberField::ValueChanged, this,
                 [this, which = which](std::int32_t value) { onFieldChanged(which, value); });
     }
@@ -209,7 +209,8 @@ void CDlgStatusItemIcon::OnImport(int state) {
     height_->SetValue(picture.height());
     update();
     Refresh();
-    if (state == 0 && window != nullptr) {
+    // Any state imported changes the file, and the first fills the states not imported yet.
+    if (window != nullptr) {
         window->SetSkinChanged(true);
         window->RebuildSkins(true);
         window->RedrawPreview();

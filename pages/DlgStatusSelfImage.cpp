@@ -62,7 +62,7 @@ CDlgStatusSelfImage::CDlgStatusSelfImage(SkinDocument& document, PlatformService
     connect(clear_, &QPushButton::clicked, this, &CDlgStatusSelfImage::OnClear);
     for (int axis = 0; axis < 2; ++axis) {
         NumberField* field = axis == 0 ? x_ : y_;
-        connect(field, &NumberField::Spun, this, &CDlgStatusSelfImage::NotifySpun);
+        MarkChangedOnInput(field);
         connect(field, &NumberField::ValueChanged, this,
                 [this, axis](std::int32_t value) { onFieldChanged(axis, value); });
     }

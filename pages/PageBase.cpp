@@ -4,6 +4,7 @@
 
 #include "EditorHost.h"
 #include "ElementPage.h"
+#include "NumberField.h"
 
 namespace tandel {
 
@@ -46,6 +47,12 @@ void CPageBase::NotifySpun() {
     if (IEditorHost* window = host()) {
         window->SetSkinChanged(true);
     }
+}
+
+void CPageBase::MarkChangedOnInput(NumberField* field) {
+    connect(field, &NumberField::Spun, this, &CPageBase::NotifySpun);
+    // Typed text is reported before the field's value handler runs, so its reload sees the mark.
+    connect(field->Edit(), &QLineEdit::textEdited, this, &CPageBase::NotifySpun);
 }
 
 bool CPageBase::event(QEvent* event) {

@@ -9,6 +9,7 @@
 namespace tandel {
 
 class IEditorHost;
+class NumberField;
 
 class CPageBase : public QWidget, public IDlg {
     Q_OBJECT
@@ -30,6 +31,10 @@ protected:
     void NotifyUpdate();
     // A spin button moved: the value follows in its field, the skin is changed already.
     void NotifySpun();
+    // The field's spin button, and the author typing into it, mark the skin changed, so that
+    // the preview shows the new value at once; values the page or a guide drag sets from code
+    // do not, and leave the reload to whoever set them.
+    void MarkChangedOnInput(NumberField* field);
     // Enter and Escape stop here: no dialog of the page or the window closes on them.
     bool event(QEvent* event) override;
 

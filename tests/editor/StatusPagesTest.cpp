@@ -28,9 +28,9 @@
 #include "NumberField.h"
 #include "PageFramework.h"
 #include "Pictures.h"
-#include "StampingPage.h"
 #include "ScreenDpi.h"
 #include "SkinDocument.h"
+#include "StampingPage.h"
 #include "TestFiles.h"
 
 namespace tandel::testing {
@@ -337,6 +337,36 @@ TEST_F(StatusTabTest, AStateImportFillsTheStatesNotImportedYetAndRestoreReadsThe
     const std::uint64_t revision = document.pictures[69].revision();
     item()->ImportButton(0)->click();
     EXPECT_EQ(document.pictures[69].revision(), revision);
+}
+
+// What the author types, and a state picture imported alone, reach the information tab's status
+// bar, which shows the engine's status bar as it was last reloaded from the document.
+TEST_F(StatusTabTest, TypedValuesAndEveryStateImportReachTheInformationTab) {
+    auto statusBarShown = [this] {
+        window->Tabs()->setCurrentIndex(kTabInfo);
+        window->RedrawPreview();
+        const Canvas& surface = window->Renderer().Composition();
+        const StatusContext& bar = window->Renderer().StatusBarContext();
+        std::vector<std::uint32_t> pixels;
+        for (int y = 20; y < 20 + bar.height; ++y) {
+            for (int x = 80; x < 80 + bar.width; ++x) {
+                pixels.push_back(surface.pixels().argb(x, y));
+            }
+        }
+        return pixels;
+    };
+    const std::vector<std::uint32_t> before = statusBarShown();
+    window->Tabs()->setCurrentIndex(kTabStatus);
+    select("中文");
+    QTest::keyClicks(item()->XField()->Edit(), QStringLiteral("5"));
+    const std::vector<std::uint32_t> typed = statusBarShown();
+    EXPECT_NE(typed, before);
+
+    window->Tabs()->setCurrentIndex(kTabStatus);
+    select("中文");
+    services.openAnswers = {file("hover.png", pngBytes(22, 22, 0x112233FF))};
+    item()->ImportButton(1)->click();  // fills the normal state too
+    EXPECT_NE(statusBarShown(), typed);
 }
 
 TEST_F(StatusTabTest, HidingAnItemTakesItOutOfThePreviewAndTheFile) {
