@@ -11,6 +11,9 @@
 namespace tandel {
 namespace {
 
+// The status bar's place among the engine objects, after the four window kinds.
+constexpr int kStatusObject = 4;
+
 Canvas makeSurface(int width, int height, Canvas::Kind kind) {
     std::optional<Canvas> canvas = Canvas::create(std::max(width, 1), std::max(height, 1), kind);
     return canvas ? std::move(*canvas) : Canvas{};
@@ -30,6 +33,14 @@ PreviewRenderer::PreviewRenderer(int surfaceWidth, int surfaceHeight)
     }
 }
 
+void PreviewRenderer::keepColours(int object) {
+    colours_[std::size_t(object)] = ResourceCache::Instance().colours;
+}
+
+void PreviewRenderer::useColours(int object) const {
+    ResourceCache::Instance().colours = colours_[std::size_t(object)];
+}
+
 void PreviewRenderer::loadStatus(SkinDocument& document) {
     document.layOut();
     if (!document.payload().empty()) {
@@ -37,6 +48,7 @@ void PreviewRenderer::loadStatus(SkinDocument& document) {
                          &document.payloadPictureKeys());
     }
     status_.Layout(kRootStatus, &statusContext_);
+    keepColours(kStatusObject);
 }
 
 void PreviewRenderer::loadKind(SkinDocument& document, int kind) {
@@ -46,6 +58,7 @@ void PreviewRenderer::loadKind(SkinDocument& document, int kind) {
                                              1, &document.payloadPictureKeys());
     }
     windows_[std::size_t(kind)].Layout(kRootWindow, &windowContexts_[std::size_t(kind)]);
+    keepColours(kind);
 }
 
 void PreviewRenderer::Load(SkinDocument& document) {
@@ -61,11 +74,13 @@ void PreviewRenderer::LoadInstalled(const SkinSettings& settings) {
     status_.Initialize(&builtInPicture);
     status_.UpdateSettings(&own);
     status_.Layout(kRootStatus, &statusContext_);
+    keepColours(kStatusObject);
     for (int kind = 0; kind < 4; ++kind) {
         own.windowMode = std::uint8_t(kind);
         windows_[std::size_t(kind)].Initialize(&builtInPicture);
         windows_[std::size_t(kind)].UpdateSettings(&own);
         windows_[std::size_t(kind)].Layout(kRootWindow, &windowContexts_[std::size_t(kind)]);
+        keepColours(kind);
     }
 }
 
@@ -117,11 +132,13 @@ void PreviewRenderer::blendLayer(int width, int height, int x, int y) {
     }
 }
 
-void PreviewRenderer::drawAndBlend(CInputSkinImpl& object, int root, Size size, int x, int y) {
+void PreviewRenderer::drawAndBlend(int object, int root, Size size, int x, int y) {
     // Only the part that is blended needs to start clear: whatever the engine paints beyond it
     // is never read.
     layer_.fill({0, 0, size.cx, size.cy}, 0);
-    object.Draw(root, &layer_, nullptr);
+    useColours(object);
+    (object == kStatusObject ? status_ : windows_[std::size_t(object)])
+        .Draw(root, &layer_, nullptr);
     blendLayer(size.cx, size.cy, x, y);
 }
 
@@ -134,8 +151,7 @@ Size PreviewRenderer::Render(const PreviewState& state, int viewWidth, int viewH
     auto drawWindows = [&](int y, int gapBefore) {
         for (int kind = 0; kind < 4; ++kind) {
             const LayoutContext& context = windowContexts_[std::size_t(kind)];
-            drawAndBlend(windows_[std::size_t(kind)], kRootWindow, {context.width, context.height},
-                         left, y + gapBefore);
+            drawAndBlend(kind, kRootWindow, {context.width, context.height}, left, y + gapBefore);
             content.cx = std::max(content.cx, context.width);
             y += context.height + gap;
         }
@@ -143,8 +159,8 @@ Size PreviewRenderer::Render(const PreviewState& state, int viewWidth, int viewH
     };
     switch (state.tab) {
         case kTabInfo: {
-            drawAndBlend(status_, kRootStatus, {statusContext_.width, statusContext_.height}, left,
-                         gap);
+            drawAndBlend(kStatusObject, kRootStatus, {statusContext_.width, statusContext_.height},
+                         left, gap);
             content.cx = statusContext_.width;
             content.cy = drawWindows(statusContext_.height + Spacing(40), 0);
             break;
@@ -170,6 +186,7 @@ Size PreviewRenderer::Render(const PreviewState& state, int viewWidth, int viewH
                                  : (state.verticalSplit ? kVerticalSplit : kVertical);
             CInputSkinImpl& object = windows_[std::size_t(kind)];
             layer_.fill({0, 0, viewWidth, viewHeight}, 0);
+            useColours(kind);
             object.Draw(kRootWindow, &layer_, nullptr);
             object.GetRect(kRootWindow, &windowRect_);
             object.GetRect(kRootInnerPart, &innerRect_);

@@ -89,9 +89,14 @@ public:
 private:
     void loadKind(SkinDocument& document, int kind);
     void loadStatus(SkinDocument& document);
-    // Draws one root of an engine object into the cleared layer and blends the given size of
-    // it to (x, y) of the composition surface.
-    void drawAndBlend(CInputSkinImpl& object, int root, Size size, int x, int y);
+    // The engine objects share one resource cache whose colours every load sets anew (the input
+    // method has one object at a time): each object's are kept after its load and put back
+    // before it draws. Index 4 is the status bar's.
+    void keepColours(int object);
+    void useColours(int object) const;
+    // Draws one root of an engine object (a window kind, or 4 for the status bar) into the
+    // cleared layer and blends the given size of it to (x, y) of the composition surface.
+    void drawAndBlend(int object, int root, Size size, int x, int y);
     void blendLayer(int width, int height, int x, int y);
     ISchemeInfo* scenario(const PreviewState& state) const;
 
@@ -99,6 +104,7 @@ private:
     std::array<CInputSkinImpl, 4> windows_;
     StatusContext statusContext_;
     std::array<LayoutContext, 4> windowContexts_;
+    std::array<std::array<std::uint32_t, ResourceCache::kColourCount>, 5> colours_{};
     Canvas layer_;
     Canvas composition_;
     Rect windowRect_;

@@ -106,6 +106,24 @@ TEST_F(PreviewRendererTest, WindowTabsShowOneWindowAndRememberItsRects) {
     EXPECT_FALSE(painted({0, 0, 600, 100}, kPreviewBackgrounds[0]));
 }
 
+// The engine objects share one resource cache, whose colours each load sets anew: every window
+// is still drawn in its own colours, whatever was loaded after it.
+TEST_F(PreviewRendererTest, EachWindowKeepsItsOwnColoursWhateverLoadedLast) {
+    doc_.splitLineOn[0] = 1;  // the horizontal combined window's line only
+    doc_.comboH.splitLine.colour = 0xFF0000FF;  // red
+    doc_.splitLineOn[1] = 0;
+    renderer_.Load(doc_);
+    PreviewState state;
+    state.tab = kTabFont;
+    renderer_.Render(state, 800, 600);
+    const LayoutContext& window = renderer_.WindowContext(kHorizontal);
+    bool red = false;
+    for (int y = 20; y < 20 + window.height && !red; ++y) {
+        red = at(80 + window.width / 2, y) == 0xFFFF0000u;
+    }
+    EXPECT_TRUE(red) << "the split line of the first window";
+}
+
 TEST_F(PreviewRendererTest, SurfacesGrowForLargerContent) {
     EXPECT_FALSE(renderer_.GrowFor({900, 2000}));
     EXPECT_TRUE(renderer_.GrowFor({1000, 2100}));
