@@ -10,6 +10,7 @@
 
 #include "CommandLine.h"
 #include "DurableFile.h"
+#include "ExportCommand.h"
 #include "FileBytes.h"
 #include "ImageCommands.h"
 #include "LayoutCommand.h"
@@ -50,6 +51,7 @@ constexpr const char* kUsage =
     "  tdskn layout [SKIN.tdskn | --new] --kind 0..3 | --status [--scenario NAME] [--dpi N]\n"
     "               [--json]\n"
     "  tdskn setup-host DIR\n"
+    "  tdskn export-fcitx5 SKIN.tdskn DIR [--vertical] [--name NAME] [--force]\n"
     "  tdskn COMMAND --help\n";
 
 std::optional<std::vector<std::uint8_t>> readSkinBytes(const fs::path& path, std::string& why) {
@@ -231,6 +233,9 @@ int main(int argc, char** argv) {
     }
     if (command == "setup-host") {
         return tdskn::runSetupHost(args);
+    }
+    if (command == "export-fcitx5") {
+        return tdskn::runExportFcitx5(args);
     }
     return runExtract(args);
 }
