@@ -52,7 +52,8 @@ constexpr const char* kUsage =
     "               [--json]\n"
     "  tdskn setup-host DIR\n"
     "  tdskn export-fcitx5 SKIN.tdskn DIR [--vertical] [--name NAME] [--force]\n"
-    "  tdskn COMMAND --help\n";
+    "  tdskn COMMAND --help\n"
+    "  tdskn --version\n";
 
 std::optional<std::vector<std::uint8_t>> readSkinBytes(const fs::path& path, std::string& why) {
     std::optional<std::vector<std::uint8_t>> bytes =
@@ -196,6 +197,10 @@ int runExtract(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "tdskn " TANDEL_VERSION "\n";
+        return 0;
+    }
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         std::cout << kUsage;
         return args.empty() ? 2 : 0;
