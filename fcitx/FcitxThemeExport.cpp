@@ -103,10 +103,15 @@ private:
         return n;
     }
 
-    void addPicture(const char* name, const Bitmap& picture) {
-        if (std::optional<std::vector<std::uint8_t>> png = encodePng(picture)) {
-            theme_.pictures.push_back({name, std::move(*png)});
+    // False, with a notice, when it cannot be encoded: then nothing may name it.
+    bool addPicture(const char* name, const Bitmap& picture, ThemePart part) {
+        std::optional<std::vector<std::uint8_t>> png = encodePng(picture);
+        if (!png) {
+            notice(NoticeKind::Undrawable, part, "it cannot be encoded as PNG");
+            return false;
         }
+        theme_.pictures.push_back({name, std::move(*png)});
+        return true;
     }
 
     // The slot's picture decoded, or a notice why it is left out.
@@ -168,7 +173,9 @@ private:
             notice(NoticeKind::Undrawable, ThemePart::Background, "the engine cannot draw it");
             return std::nullopt;
         }
-        addPicture("panel.png", *panel);
+        if (!addPicture("panel.png", *panel, ThemePart::Background)) {
+            return std::nullopt;
+        }
         theme_.conf.set(kBackground, "Image", "panel.png");
         setEdges(theme_.conf, std::string(kBackground) + "/Margin",
                  {bands.left, bands.top, bands.right, bands.bottom});
@@ -189,11 +196,10 @@ private:
     int writePageButtons() {
         std::optional<Bitmap> prev = pageButton(window_.prevPageButton, ThemePart::PrevPage);
         std::optional<Bitmap> next = pageButton(window_.nextPageButton, ThemePart::NextPage);
-        if (!prev || !next) {
+        if (!prev || !next || !addPicture("prev.png", *prev, ThemePart::PrevPage) ||
+            !addPicture("next.png", *next, ThemePart::NextPage)) {
             return 0;
         }
-        addPicture("prev.png", *prev);
-        addPicture("next.png", *next);
         theme_.conf.set("InputPanel/PrevPage", "Image", "prev.png");
         theme_.conf.set("InputPanel/NextPage", "Image", "next.png");
         return prev->width() + next->width();
@@ -248,11 +254,17 @@ private:
         const ImageElement& e = window_.customPictures[shown[0]];
         std::optional<SkinPicture> picture =
             decode(kFirstCustomSlot[combo_] + shown[0], ThemePart::Overlay);
-        std::optional<Bitmap> overlay = picture ? picture->drawn(e.width, e.height) : std::nullopt;
-        if (!overlay) {
+        if (!picture) {
             return;
         }
-        addPicture("overlay.png", *overlay);
+        std::optional<Bitmap> overlay = picture->drawn(e.width, e.height);
+        if (!overlay) {
+            notice(NoticeKind::Undrawable, ThemePart::Overlay, "the engine cannot draw it");
+            return;
+        }
+        if (!addPicture("overlay.png", *overlay, ThemePart::Overlay)) {
+            return;
+        }
         // The engine measures x from the reference point to the picture's left edge, inward
         // from a right one; Fcitx 5 measures to the picture's near side, so right and centred
         // placements shift by the picture's size.

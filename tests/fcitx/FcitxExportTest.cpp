@@ -142,8 +142,8 @@ void expectSoundTheme(const FcitxTheme& theme) {
             if (key.ends_with("Color")) {
                 EXPECT_TRUE(std::regex_match(value, kColour)) << section << "/" << key << value;
             }
-            if (section.ends_with("Margin") || key.starts_with("OverlayOffset") || key == "BorderWidth" ||
-                key == "Version") {
+            if (section.ends_with("Margin") || key.starts_with("OverlayOffset") ||
+                key == "BorderWidth" || key == "Version") {
                 EXPECT_TRUE(std::regex_match(value, kNumber)) << section << "/" << key << value;
             }
         }
@@ -444,6 +444,14 @@ TEST(FcitxExportTest, PicturesThatCannotBeDrawnAreLeftOutAndSaidSo) {
          ThemePart::PrevPage},
         {"damaged strip", [](SkinDocument& d, const auto& g) { d.setPictureData(16, g); },
          ThemePart::NextPage},
+        {"custom picture larger than any picture",
+         [](SkinDocument& d, const auto&) {
+             static const std::vector<std::uint8_t> picture = pngBytes(5, 4);
+             d.setPictureData(26, picture);
+             d.pictureIncluded[26] = 1;
+             d.comboH.customPictures[0] = {kTopLeft, 0, 0, 60000, 60000, 26};
+         },
+         ThemePart::Overlay},
     };
     for (const Case& c : cases) {
         SkinDocument document;
@@ -455,6 +463,8 @@ TEST(FcitxExportTest, PicturesThatCannotBeDrawnAreLeftOutAndSaidSo) {
         if (c.part == ThemePart::Background) {
             EXPECT_FALSE(conf.contains("InputPanel/Background")) << c.what;
             EXPECT_EQ(conf.at("Menu/Background").at("Color"), "#ffffffff") << c.what;
+        } else if (c.part == ThemePart::Overlay) {
+            EXPECT_FALSE(conf.at("InputPanel/Background").contains("Overlay")) << c.what;
         } else {
             EXPECT_FALSE(conf.contains("InputPanel/PrevPage")) << c.what;
         }
