@@ -713,7 +713,7 @@ void CAtelierDlg::OnSaveAs() {
 
 // The window of the vertical window's tab when it shows, else the horizontal one.
 void CAtelierDlg::OnExportFcitx5() {
-    ExportFcitxTheme(document_, currentTab_ == kTabVertical, services_, this);
+    ExportFcitxTheme(document_, currentTab_ == kTabVertical, currentPath_, services_, this);
 }
 
 void CAtelierDlg::OnSaveAndInstall() {

@@ -85,8 +85,8 @@ private:
 
 }  // namespace
 
-void ExportFcitxTheme(const SkinDocument& document, bool vertical, PlatformServices& services,
-                      QWidget* owner) {
+void ExportFcitxTheme(const SkinDocument& document, bool vertical, const QString& skinFile,
+                      PlatformServices& services, QWidget* owner) {
     const QString caption = QString::fromUtf16(kMessageCaption);
     auto message = [&](const QString& body, MessageIcon icon, MessageButtons buttons) {
         return services.ShowMessage(owner, body, caption, icon, buttons);
@@ -112,14 +112,15 @@ void ExportFcitxTheme(const SkinDocument& document, bool vertical, PlatformServi
     ExportOptions options;
     options.vertical = vertical;
     const FcitxTheme theme = exportFcitxTheme(document, options);
+    const fs::path keep = skinFile.toStdString();
     std::string why;
-    WriteResult result = writeThemeFolder(theme, folder, false, {}, &why);
+    WriteResult result = writeThemeFolder(theme, folder, false, keep, &why);
     if (result == WriteResult::Exists) {
         if (message(QStringLiteral("%1 中已有 Fcitx5 主题，是否替换？").arg(chosen),
                     MessageIcon::Warning, MessageButtons::YesNo) != kMessageYes) {
             return;
         }
-        result = writeThemeFolder(theme, folder, true, {}, &why);
+        result = writeThemeFolder(theme, folder, true, keep, &why);
     }
     if (result != WriteResult::Written) {
         message(QStringLiteral("导出失败：%1").arg(text(why)), MessageIcon::Warning,

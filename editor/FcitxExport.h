@@ -3,6 +3,7 @@
 // select the theme and what it could not hold.
 #pragma once
 
+class QString;
 class QWidget;
 
 namespace tandel {
@@ -10,8 +11,9 @@ namespace tandel {
 class PlatformServices;
 class SkinDocument;
 
-// vertical: the vertical window instead of the horizontal one.
-void ExportFcitxTheme(const SkinDocument& document, bool vertical, PlatformServices& services,
-                      QWidget* owner);
+// vertical: the vertical window instead of the horizontal one; skinFile, the file the skin was
+// opened from (or empty), is never written over.
+void ExportFcitxTheme(const SkinDocument& document, bool vertical, const QString& skinFile,
+                      PlatformServices& services, QWidget* owner);
 
 }  // namespace tandel

@@ -117,6 +117,20 @@ TEST_F(FcitxExportMenuTest, TheVerticalTabExportsTheVerticalWindow) {
         services.messages.front().text.contains(QStringLiteral("Vertical Candidate List=True")));
 }
 
+TEST_F(FcitxExportMenuTest, TheOpenedSkinFileIsNeverWrittenOver) {
+    const fs::path theme = folder / "theme";
+    fs::create_directories(theme);
+    window->OpenFile(skinFile("theme/panel.png"));
+    ASSERT_EQ(window->CurrentPath(), text(theme / "panel.png"));
+    const std::vector<std::uint8_t> skin = testing::readFile(theme / "panel.png");
+    services.folderAnswers = {text(theme)};
+    window->OnExportFcitx5();
+    ASSERT_FALSE(services.messages.empty());
+    EXPECT_TRUE(services.messages.back().text.startsWith(QStringLiteral("导出失败：")));
+    EXPECT_EQ(testing::readFile(theme / "panel.png"), skin);
+    EXPECT_FALSE(fs::exists(theme / "theme.conf"));
+}
+
 TEST_F(FcitxExportMenuTest, AFolderThatCannotBeWrittenIsReported) {
     const fs::path file = folder / "a-file";
     testing::writeFile(file, std::vector<std::uint8_t>{1});

@@ -358,7 +358,7 @@ TEST(FcitxExportTest, FirstCustomPictureIsTheOverlayAndTheOthersAreListed) {
     CustomPictureSkin skin;
     const FcitxTheme theme = exportFcitxTheme(skin.document, {});
     expectSoundTheme(theme);
-    const auto& background = parse(theme.conf.text()).at("InputPanel/Background");
+    const auto background = parse(theme.conf.text()).at("InputPanel/Background");
     EXPECT_EQ(background.at("Overlay"), "overlay.png");
     EXPECT_EQ(background.at("Gravity"), "Bottom Right");
     // The engine's left edge lies 20 to the left of the right side; Fcitx 5 measures to the
