@@ -32,6 +32,7 @@ public:
                     MessageButtons) override {
         return kMessageOk;
     }
+    QString FolderName(QWidget*, const QString&, const QString&) override { return {}; }
     int SavePrompt(QWidget*) override { return kSavePromptNo; }
     bool StartProgram(const QString&, const QString&) override { return false; }
     bool OpenWebPage(const QString&) override { return false; }

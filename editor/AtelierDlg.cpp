@@ -28,6 +28,7 @@
 #include "DlgUpLoad.h"
 #include "Dpi.h"
 #include "Environment.h"
+#include "FcitxExport.h"
 #include "PageFramework.h"
 #include "PreviewScrolling.h"
 #include "PreviewWidgets.h"
@@ -168,6 +169,7 @@ void CAtelierDlg::createMenus() {
         {u"保存 (Ctrl+S)", QKeySequence(Qt::CTRL | Qt::Key_S), &CAtelierDlg::OnSave},
         {u"另存为", {}, &CAtelierDlg::OnSaveAs},
         {u"保存并安装", {}, &CAtelierDlg::OnSaveAndInstall},
+        {u"导出为 Fcitx5 主题…", {}, &CAtelierDlg::OnExportFcitx5},
         {u"退出", {}, &CAtelierDlg::OnExit},
     };
     auto add = [this](QMenu* menu, const Command& command) {
@@ -707,6 +709,11 @@ void CAtelierDlg::OnSaveAs() {
     if (!path.isEmpty()) {
         saveDocument(path);
     }
+}
+
+// The window of the vertical window's tab when it shows, else the horizontal one.
+void CAtelierDlg::OnExportFcitx5() {
+    ExportFcitxTheme(document_, currentTab_ == kTabVertical, currentPath_, services_, this);
 }
 
 void CAtelierDlg::OnSaveAndInstall() {

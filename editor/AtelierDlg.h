@@ -66,6 +66,7 @@ public:
     void OnOpen();
     void OnSaveAs();
     void OnSaveAndInstall();
+    void OnExportFcitx5();
     void OnExit() { close(); }
     void OnAbout();
     void OnHelp();

@@ -67,6 +67,10 @@ QString QtPlatformServices::SaveFileName(QWidget* owner, const QString& title,
     return dialog.selectedFiles().front();
 }
 
+QString QtPlatformServices::FolderName(QWidget* owner, const QString& title, const QString& start) {
+    return QFileDialog::getExistingDirectory(owner, title, start);
+}
+
 int QtPlatformServices::ShowMessage(QWidget* owner, const QString& text, const QString& caption,
                                     MessageIcon icon, MessageButtons buttons) {
     QMessageBox box(

@@ -10,6 +10,7 @@ public:
     QString OpenFileName(QWidget* owner, const QString& filter) override;
     QString SaveFileName(QWidget* owner, const QString& title, const QString& filter,
                          const QString& defaultExtension) override;
+    QString FolderName(QWidget* owner, const QString& title, const QString& start) override;
     int ShowMessage(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon,
                     MessageButtons buttons) override;
     int SavePrompt(QWidget* owner) override;

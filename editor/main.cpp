@@ -77,6 +77,11 @@ void provideRuntimeFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Answered without a display, as the package's users and scripts ask it.
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::fputs("tandel-skin-editor " TANDEL_VERSION "\n", stdout);
+        return 0;
+    }
     if (!hasDisplay()) {
         std::fputs(
             "tandel-skin-editor: no display to open the editor on; run it in a desktop session, "

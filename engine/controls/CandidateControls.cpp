@@ -18,10 +18,6 @@ constexpr int kFocusPictureSlot = 24;
 constexpr int kFocusPictureSwitch = 5;  // the CloudPictures value that enables it
 constexpr int kLinkIconPicture = 1;     // the CloudPictures value of the cloud-link icon
 
-// Unscaled gaps between the items of a list.
-constexpr int kColumnGap = 5;
-constexpr int kRowGap = 8;
-
 constexpr std::u16string_view kUTip = u"·笔画、拆字输入，如：u'hspn（木），u'mg（杆）";
 constexpr std::u16string_view kVTip[] = {u"·数字（如：v123）", u"·日期（如：v2016/1/1）",
                                          u"·算式（如：v1+2）", u"·函数（如：vlog(2)）"};
@@ -651,11 +647,11 @@ int ZODTextCandControl::Layout(ContextHead* head) {
         if (vertical_) {
             item->Offset(left, bottom);
             widest = std::max(widest, r.width());
-            bottom += r.height() + kColumnGap;
+            bottom += r.height() + kCandidateColumnGap;
         } else {
             item->Offset(right, top);
             rowHeight = std::max(rowHeight, r.height());
-            right += r.width() + kRowGap;
+            right += r.width() + kCandidateRowGap;
         }
         item->SetColor(p == focus ? kFocusColour : kCandColour);
     }

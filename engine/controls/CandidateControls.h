@@ -14,6 +14,11 @@
 
 namespace tandel {
 
+// Unscaled gaps between the items of a candidate list: below each item of a vertical list,
+// after each item of a horizontal one.
+inline constexpr int kCandidateColumnGap = 5;
+inline constexpr int kCandidateRowGap = 8;
+
 // One candidate: label, text and an optional picture behind it.
 class ZODTextControl : public ZODBaseControl {
 public:

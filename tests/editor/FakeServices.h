@@ -31,6 +31,11 @@ public:
         saveExtensions << extension;
         return take(saveAnswers);
     }
+    QString FolderName(QWidget*, const QString& title, const QString& start) override {
+        folderTitles << title;
+        folderStarts << start;
+        return take(folderAnswers);
+    }
     int ShowMessage(QWidget*, const QString& text, const QString& caption, MessageIcon icon,
                     MessageButtons) override {
         messages.push_back({text, caption, icon});
@@ -73,9 +78,9 @@ public:
         return texts;
     }
 
-    std::deque<QString> openAnswers, saveAnswers;
+    std::deque<QString> openAnswers, saveAnswers, folderAnswers;
     std::deque<int> promptAnswers, messageAnswers;
-    QStringList openFilters, saveTitles, saveFilters, saveExtensions;
+    QStringList openFilters, saveTitles, saveFilters, saveExtensions, folderTitles, folderStarts;
     std::vector<ShownMessage> messages;
     int prompts = 0;
     QStringList started, startedParameters, webPages;

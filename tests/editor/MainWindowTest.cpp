@@ -43,8 +43,9 @@ TEST_F(MainWindowTest, TitleTabsAndMenus) {
     EXPECT_EQ(items, (QStringList{QStringLiteral("文件(&F)"), QStringLiteral("新建 (Ctrl+N)"),
                                   QStringLiteral("打开 (Ctrl+O)"), QStringLiteral("保存 (Ctrl+S)"),
                                   QStringLiteral("另存为"), QStringLiteral("保存并安装"),
-                                  QStringLiteral("退出"), QStringLiteral("帮助(&H)"),
-                                  QStringLiteral("关于"), QStringLiteral("使用帮助")}));
+                                  QStringLiteral("导出为 Fcitx5 主题…"), QStringLiteral("退出"),
+                                  QStringLiteral("帮助(&H)"), QStringLiteral("关于"),
+                                  QStringLiteral("使用帮助")}));
     QList<QKeySequence> shortcuts;
     for (QShortcut* shortcut : window->findChildren<QShortcut*>()) {
         shortcuts << shortcut->key();

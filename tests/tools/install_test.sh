@@ -137,6 +137,9 @@ prefix="$work/prefix"
 check "cmake --install" "$cmake" --install "$build" --prefix "$prefix"
 for program in tandel-skin-editor tdskn TandelConfig; do
     [ -x "$prefix/bin/$program" ] || failed "cmake --install left no bin/$program"
+    # Without a display too.
+    check "$program --version" env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/$program" --version
+    contains "$program --version" "$program "
 done
 same "installed desktop entry" "$source_dir/assets/desktop/tandel-skin-editor.desktop" \
     "$prefix/share/applications/tandel-skin-editor.desktop"

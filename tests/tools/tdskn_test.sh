@@ -118,5 +118,37 @@ contains "status bar width" '"width": 128'
 refuse "layout without a window" "give --kind 0..3 or --status" "$tdskn" layout --new
 refuse "layout of an unknown scenario" "--scenario takes" "$tdskn" layout --new --kind 1 --scenario X
 
+# The skin as a Fcitx 5 theme: the files, the notices one a line, and the refusals.
+check "export-fcitx5 --help" "$tdskn" export-fcitx5 --help
+contains "export-fcitx5 --help" "Usage: tdskn export-fcitx5"
+theme="$work/themes/水墨"
+check "export-fcitx5" "$tdskn" export-fcitx5 "$skin" "$theme"
+contains "export-fcitx5 says how to select it" "Theme=水墨 in ~/.config/fcitx5/conf/classicui.conf"
+for name in theme.conf panel.png prev.png next.png; do
+    [ -s "$theme/$name" ] || { echo "FAILED: export-fcitx5 wrote no $name"; failures=$((failures + 1)); }
+done
+grep -qxF "Name=水墨江南" "$theme/theme.conf" ||
+    { echo "FAILED: theme.conf has not the skin's name"; failures=$((failures + 1)); }
+for notice in "not exported: the status bar" 'put Font="AR PL UMing CN, 12" into'; do
+    grep -qF -- "$notice" "$work/err" ||
+        { echo "FAILED: export-fcitx5 did not say '$notice'"; cat "$work/err"; failures=$((failures + 1)); }
+done
+before=$(md5sum <"$theme/theme.conf")
+refuse "export-fcitx5 over a theme" "theme.conf exists; add --force" \
+    "$tdskn" export-fcitx5 "$skin" "$theme" --name other
+[ "$(md5sum <"$theme/theme.conf")" = "$before" ] ||
+    { echo "FAILED: export-fcitx5 without --force changed theme.conf"; failures=$((failures + 1)); }
+check "export-fcitx5 --force --vertical" "$tdskn" export-fcitx5 "$skin" "$theme" --force --vertical --name "Ink wash"
+contains "vertical list" "Vertical Candidate List=True"
+grep -qxF 'Name="Ink wash"' "$theme/theme.conf" ||
+    { echo "FAILED: --name did not name the theme"; failures=$((failures + 1)); }
+refuse "export-fcitx5 of a damaged skin" "zlib stream" "$tdskn" export-fcitx5 "$work/cut.tdskn" "$work/t2"
+refuse "export-fcitx5 of a missing skin" "cannot" "$tdskn" export-fcitx5 "$work/missing.tdskn" "$work/t2"
+[ ! -e "$work/t2" ] || { echo "FAILED: a refused export made its folder"; failures=$((failures + 1)); }
+mkdir -p "$work/t3" && cp "$skin" "$work/t3/panel.png"
+refuse "export-fcitx5 over its skin" "refusing to write over" \
+    "$tdskn" export-fcitx5 "$work/t3/panel.png" "$work/t3" --force
+refuse "export-fcitx5 without a folder" "expected a skin file and a folder" "$tdskn" export-fcitx5 "$skin"
+
 [ "$failures" -eq 0 ] && echo "tdskn: all checks passed"
 exit $((failures > 0))

@@ -24,6 +24,7 @@ namespace {
 
 constexpr const char* kHelp =
     "Usage: TandelConfig -installSkin SKIN.tdskn\n"
+    "       TandelConfig --version\n"
     "\n"
     "Installs a skin for the current user, as the 澜石输入法 configuration tool does: checks\n"
     "that the input method can load SKIN.tdskn, then copies it as <skin id>.tdskn into the\n"
@@ -85,6 +86,10 @@ int installSkin(const fs::path& source) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "TandelConfig " TANDEL_VERSION "\n";
+        return 0;
+    }
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << kHelp;
         return 0;

@@ -64,6 +64,18 @@ const std::map<std::string, std::string> kCommandHelp = {
      "Version=2.6.0.1603 in the key [Software\\Tandel] of the registry file ($TANDEL_REGISTRY,\n"
      "else $XDG_CONFIG_HOME/Tandel/registry.ini), keeping everything else in it. Skins installed\n"
      "then go to the user data folder; tdskn render --installed SKINID shows them.\n"},
+    {"export-fcitx5",
+     "Usage: tdskn export-fcitx5 SKIN.tdskn DIR [--vertical] [--name NAME] [--force]\n"
+     "\n"
+     "Writes the skin's horizontal combined window (--vertical: the vertical one) as a Fcitx 5\n"
+     "theme: DIR/theme.conf with the background, the page buttons and the first custom picture\n"
+     "as PNG pictures beside it, the text colours and margins that put the text where the skin\n"
+     "puts it. The theme is named after the skin unless --name gives a name. What a theme cannot\n"
+     "hold (the status bar, the other custom pictures, the font, tiles, animations) is listed on\n"
+     "standard error, one line each, with the Font= line for classicui.conf. Fcitx 5 reads a\n"
+     "user's themes from ~/.local/share/fcitx5/themes/<folder>, and Theme=<folder> in\n"
+     "~/.config/fcitx5/conf/classicui.conf selects one. An existing DIR/theme.conf is replaced\n"
+     "only with --force.\n"},
     {"decode",
      "Usage: tdskn decode IMAGE OUT.png [--frames DIR]\n"
      "\n"

@@ -10,6 +10,7 @@
 
 #include "CommandLine.h"
 #include "DurableFile.h"
+#include "ExportCommand.h"
 #include "FileBytes.h"
 #include "ImageCommands.h"
 #include "LayoutCommand.h"
@@ -50,7 +51,9 @@ constexpr const char* kUsage =
     "  tdskn layout [SKIN.tdskn | --new] --kind 0..3 | --status [--scenario NAME] [--dpi N]\n"
     "               [--json]\n"
     "  tdskn setup-host DIR\n"
-    "  tdskn COMMAND --help\n";
+    "  tdskn export-fcitx5 SKIN.tdskn DIR [--vertical] [--name NAME] [--force]\n"
+    "  tdskn COMMAND --help\n"
+    "  tdskn --version\n";
 
 std::optional<std::vector<std::uint8_t>> readSkinBytes(const fs::path& path, std::string& why) {
     std::optional<std::vector<std::uint8_t>> bytes =
@@ -194,6 +197,10 @@ int runExtract(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "tdskn " TANDEL_VERSION "\n";
+        return 0;
+    }
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         std::cout << kUsage;
         return args.empty() ? 2 : 0;
@@ -231,6 +238,9 @@ int main(int argc, char** argv) {
     }
     if (command == "setup-host") {
         return tdskn::runSetupHost(args);
+    }
+    if (command == "export-fcitx5") {
+        return tdskn::runExportFcitx5(args);
     }
     return runExtract(args);
 }

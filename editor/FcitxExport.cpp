@@ -1,0 +1,154 @@
+#include "FcitxExport.h"
+
+#include <QDir>
+#include <QString>
+#include <filesystem>
+#include <system_error>
+
+#include "AtelierDlg.h"
+#include "FcitxThemeExport.h"
+#include "PlatformServices.h"
+#include "SkinDocument.h"
+#include "TextCodec.h"
+#include "ThemeFolder.h"
+
+namespace fs = std::filesystem;
+using namespace tandel::fcitx;
+
+namespace tandel {
+namespace {
+
+QString text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+QString partName(ThemePart part) {
+    switch (part) {
+        case ThemePart::Background: return QStringLiteral("窗口背景");
+        case ThemePart::PrevPage: return QStringLiteral("上一页按钮");
+        case ThemePart::NextPage: return QStringLiteral("下一页按钮");
+        case ThemePart::Overlay: return QStringLiteral("自定义图片");
+    }
+    return {};
+}
+
+// What the theme could not hold, one line each; the font is in the lines that select it.
+QString describe(const ExportNotice& n) {
+    switch (n.kind) {
+        case NoticeKind::StatusBar: return QStringLiteral("状态栏（Fcitx5 主题没有状态栏）");
+        case NoticeKind::CustomPicture:
+            return QStringLiteral("自定义图片 %1（主题只能带第一张自定义图片）").arg(n.number);
+        case NoticeKind::Toolbox: return QStringLiteral("工具箱");
+        case NoticeKind::SplitLine: return QStringLiteral("分割线");
+        case NoticeKind::PinyinColour:
+            return QStringLiteral("拼音串颜色 %1（Fcitx5 用候选词的颜色显示拼音串）")
+                .arg(text(n.detail));
+        case NoticeKind::Font: return {};
+        case NoticeKind::Tiled:
+            return QStringLiteral("窗口背景的平铺（Fcitx5 只会拉伸：已平铺成 %1×%2 的图片）")
+                .arg(n.width)
+                .arg(n.height);
+        case NoticeKind::Animated:
+            return partName(n.part) + QStringLiteral("的动画（只导出了第一帧）");
+        case NoticeKind::Undrawable: return partName(n.part) + QStringLiteral("（无法画出）");
+    }
+    return {};
+}
+
+// The folder and those of its parents that do not exist yet, made; removed again by
+// forgetUnused while still empty, unless the theme went there.
+class ProposedFolder {
+public:
+    explicit ProposedFolder(const fs::path& folder) : folder_(folder) {
+        std::error_code error;
+        fs::path missing = folder;
+        while (!missing.empty() && !fs::exists(missing, error)) {
+            made_.push_back(missing);
+            missing = missing.parent_path();
+        }
+        fs::create_directories(folder, error);
+    }
+    void forgetUnused(const QString& chosen) {
+        if (!chosen.isEmpty() && fs::path(QDir::cleanPath(chosen).toStdString()) == folder_) {
+            return;
+        }
+        std::error_code error;
+        for (const fs::path& made : made_) {
+            fs::remove(made, error);  // only while empty
+        }
+    }
+
+private:
+    fs::path folder_;
+    std::vector<fs::path> made_;
+};
+
+}  // namespace
+
+void ExportFcitxTheme(const SkinDocument& document, bool vertical, const QString& skinFile,
+                      PlatformServices& services, QWidget* owner) {
+    const QString caption = QString::fromUtf16(kMessageCaption);
+    auto message = [&](const QString& body, MessageIcon icon, MessageButtons buttons) {
+        return services.ShowMessage(owner, body, caption, icon, buttons);
+    };
+    const std::string skinName = utf16ToUtf8(fixedText(document.header.name));
+    const std::optional<fs::path> themes = userThemesFolder();
+    std::optional<ProposedFolder> proposed;
+    QString start;
+    if (themes) {
+        const fs::path folder = *themes / themeFolderName(skinName);
+        proposed.emplace(folder);
+        start = text(folder.string());
+    }
+    const QString chosen = services.FolderName(owner, QStringLiteral("导出为 Fcitx5 主题"), start);
+    if (proposed) {
+        proposed->forgetUnused(chosen);
+    }
+    if (chosen.isEmpty()) {
+        return;
+    }
+    const fs::path folder = fs::path(QDir::cleanPath(chosen).toStdString());
+
+    ExportOptions options;
+    options.vertical = vertical;
+    const FcitxTheme theme = exportFcitxTheme(document, options);
+    const fs::path keep = skinFile.toStdString();
+    std::string why;
+    WriteResult result = writeThemeFolder(theme, folder, false, keep, &why);
+    if (result == WriteResult::Exists) {
+        if (message(QStringLiteral("%1 中已有 Fcitx5 主题，是否替换？").arg(chosen),
+                    MessageIcon::Warning, MessageButtons::YesNo) != kMessageYes) {
+            return;
+        }
+        result = writeThemeFolder(theme, folder, true, keep, &why);
+    }
+    if (result != WriteResult::Written) {
+        message(QStringLiteral("导出失败：%1").arg(text(why)), MessageIcon::Warning,
+                MessageButtons::Ok);
+        return;
+    }
+
+    QString body = QStringLiteral("已导出为 Fcitx5 主题：%1\n\n").arg(text(folder.string()));
+    if (!themes || folder.parent_path() != *themes) {
+        body += QStringLiteral(
+            "Fcitx5 在 ~/.local/share/fcitx5/themes 中找主题，请把这个文件夹放到那里。\n");
+    }
+    body += QStringLiteral("在 ~/.config/fcitx5/conf/classicui.conf 中写入以下几行即可选用：\n");
+    body += QStringLiteral("Theme=%1\n").arg(text(escapeValue(folder.filename().string())));
+    body += text(fontLine(theme)) + QLatin1Char('\n');
+    if (vertical) {
+        body += QStringLiteral("Vertical Candidate List=True\n");
+    }
+    QStringList leftOut;
+    for (const ExportNotice& notice : theme.notices) {
+        if (QString line = describe(notice); !line.isEmpty()) {
+            leftOut << QStringLiteral("· ") + line;
+        }
+    }
+    if (!leftOut.isEmpty()) {
+        body += QStringLiteral("\n主题未能带入：\n") + leftOut.join(QLatin1Char('\n'));
+    }
+    message(body, MessageIcon::Information, MessageButtons::Ok);
+}
+
+}  // namespace tandel

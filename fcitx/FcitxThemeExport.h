@@ -1,0 +1,93 @@
+// A skin's combined candidate window as a Fcitx 5 classic UI theme (theme.conf and its PNG
+// pictures), with a notice for each part of the skin the theme cannot hold. The keys are those
+// of Fcitx 5's theme schema (src/ui/classic/theme.h) as Debian 12's Fcitx 5.0.21 reads them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "SkinFile.h"
+#include "ThemeConf.h"
+
+namespace tandel {
+class SkinDocument;
+}
+
+namespace tandel::fcitx {
+
+struct ExportOptions {
+    bool vertical = false;            // the vertical window instead of the horizontal one
+    std::optional<std::string> name;  // the theme's name (UTF-8); the skin's name by default
+};
+
+// The theme's pictures.
+enum class ThemePart { Background, PrevPage, NextPage, Overlay };
+
+enum class NoticeKind {
+    StatusBar,      // the skin has a status bar; a theme has none
+    CustomPicture,  // custom picture `number` (1..5) is left out: a theme has one overlay
+    Toolbox,        // the toolbox picture is left out
+    SplitLine,      // the split line is left out
+    PinyinColour,   // the pinyin string's colour `detail` differs; Fcitx draws it as candidates
+    Font,           // the font is not part of a theme: classicui.conf's Font= is
+    Tiled,          // the tiled background is written tiled to width x height
+    Animated,       // `part` is animated: its first frame is written
+    Undrawable,     // `part` cannot be drawn (`detail` says why) and is left out
+};
+
+struct ExportNotice {
+    NoticeKind kind;
+    ThemePart part = ThemePart::Background;
+    int number = 0;
+    int width = 0;
+    int height = 0;
+    std::string detail;
+};
+
+struct ThemeFile {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+};
+
+struct FcitxTheme {
+    ThemeConf conf;
+    std::vector<ThemeFile> pictures;
+    std::vector<ExportNotice> notices;
+    // The font as classicui.conf's Font= takes it: a Pango font description.
+    std::string font;
+    // The skin's font as the skin names it (UTF-8) and its character height in pixels.
+    std::string skinFace;
+    int skinFontPixels = 0;
+};
+
+// The theme of the document's horizontal (or vertical) combined window.
+FcitxTheme exportFcitxTheme(const SkinDocument& document, const ExportOptions& options);
+
+// Margins as Fcitx 5 takes them.
+struct Edges {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Edges&) const = default;
+};
+
+// Where Fcitx 5 puts the text: ContentMargin around everything and TextMargin around each text,
+// so that the pinyin string and the candidates start where the skin's text boxes put them, the
+// list's items keep the engine's gap, and the window keeps the skin's space below and, beside
+// the page buttons Fcitx 5 adds on the right, after the candidates. No content goes into the
+// window's outer margins.
+struct PanelMargins {
+    Edges content;
+    Edges text;
+};
+PanelMargins panelMargins(const WindowHeader& header, const TextElement& composition,
+                          const TextElement& candidates, int pageButtonsWidth, bool vertical);
+
+// A COLORREF-style colour (red in the low byte) as Fcitx 5's #rrggbbaa, opaque: the engine draws
+// text without the alpha byte.
+std::string fcitxColour(std::uint32_t colorref);
+
+// The line that sets the theme's font in classicui.conf.
+std::string fontLine(const FcitxTheme& theme);
+
+}  // namespace tandel::fcitx

@@ -1,0 +1,31 @@
+// Where a theme goes: its folder, named as Fcitx 5 selects it, in the folder Fcitx 5 reads a
+// user's themes from; and writing the theme there.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "FcitxThemeExport.h"
+
+namespace tandel::fcitx {
+
+// A folder name for a theme of this name: the name without what a single folder name cannot
+// hold ("/", control characters, leading and trailing blanks), or "tandel-skin" when nothing
+// is left.
+std::string themeFolderName(std::string_view name);
+
+// $XDG_DATA_HOME/fcitx5/themes (~/.local/share/fcitx5/themes); nothing when neither is known.
+std::optional<std::filesystem::path> userThemesFolder();
+
+enum class WriteResult { Written, Exists, Failed };
+
+// Writes the pictures and then theme.conf into folder, creating it. An existing theme.conf is
+// replaced only with replace (else nothing is written and the result is Exists), and no file
+// is written over keep (the skin the theme comes from). Every file is replaced durably. why
+// receives the reason of a failure.
+WriteResult writeThemeFolder(const FcitxTheme& theme, const std::filesystem::path& folder,
+                             bool replace, const std::filesystem::path& keep, std::string* why);
+
+}  // namespace tandel::fcitx
