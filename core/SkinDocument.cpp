@@ -48,6 +48,11 @@ std::atomic<std::uint64_t> gPictureRevision{0};
 }  // namespace
 
 void PictureSlot::borrow(std::span<const std::uint8_t> bytes) {
+    // Borrowing again what the slot borrows is no change: with the revision kept, nothing
+    // decodes the picture or writes it into the payload again.
+    if (!owned_ && bytes.data() == data_ && std::int32_t(bytes.size()) == size_) {
+        return;
+    }
     revision_ = ++gPictureRevision;
     storage_ = {};
     data_ = bytes.data();

@@ -28,7 +28,8 @@ public:
     bool owned() const { return owned_; }
     bool empty() const { return size_ == 0; }
     std::span<const std::uint8_t> bytes() const { return {data_, std::size_t(size_)}; }
-    // Changes with every borrow, adopt and clear: the same revision means the same bytes.
+    // Changes with every adopt and clear, and every borrow of other bytes: the same revision
+    // means the same bytes.
     std::uint64_t revision() const { return revision_; }
 
     void borrow(std::span<const std::uint8_t> bytes);

@@ -35,18 +35,19 @@ bool SkinHistory::record(std::u16string name, std::uintptr_t mergeKey) {
         ++current_;
         mergeKey_ = mergeKey;
     }
+    while (current_ > kStepLimit) {
+        dropOldestStep();
+    }
     // Only a step that changed a picture can add to the bytes only the history holds.
-    if (picturesChanged || current_ > kStepLimit) {
-        dropOldSteps();
+    while (picturesChanged && current_ > 0 && pictureBytesHeld() > kPictureByteLimit) {
+        dropOldestStep();
     }
     return true;
 }
 
-void SkinHistory::dropOldSteps() {
-    while (current_ > kStepLimit || (current_ > 0 && pictureBytesHeld() > kPictureByteLimit)) {
-        states_.pop_front();
-        --current_;
-    }
+void SkinHistory::dropOldestStep() {
+    states_.pop_front();
+    --current_;
 }
 
 std::u16string SkinHistory::undoName() const {

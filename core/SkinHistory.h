@@ -55,7 +55,7 @@ private:
         std::u16string name;  // of the step that led here; empty for the first state
     };
 
-    void dropOldSteps();
+    void dropOldestStep();
 
     SkinDocument& document_;
     std::deque<State> states_;
