@@ -19,6 +19,8 @@ public:
     void SetSkinChanged(bool changed) override {
         calls << (changed ? QStringLiteral("changed") : QStringLiteral("unchanged"));
     }
+    void BeginStep(const QString& name, const void*) override { steps << name; }
+    void EndStep() override {}
     int BackgroundIndex() const override { return 0; }
     void SetBackgroundIndex(int) override {}
     QColor BackgroundColour() const override { return background; }
@@ -38,6 +40,7 @@ public:
 
     FakeServices services;
     QStringList calls;
+    QStringList steps;
     QColor background = Qt::white;
 };
 
