@@ -34,8 +34,8 @@ public:
 
     bool canUndo() const { return current_ > 0; }
     bool canRedo() const { return current_ + 1 < states_.size(); }
+    // How many steps an undo can take back.
     std::size_t undoCount() const { return current_; }
-    std::size_t redoCount() const { return states_.size() - current_ - 1; }
     // The name of the step an undo takes back, and of the one a redo makes again; empty
     // without one.
     std::u16string undoName() const;

@@ -19,7 +19,7 @@ public:
     void SetSkinChanged(bool changed) override {
         calls << (changed ? QStringLiteral("changed") : QStringLiteral("unchanged"));
     }
-    void BeginStep(const QString& name, const void*) override { steps << name; }
+    void BeginStep(const QString&, const void*) override {}
     void EndStep() override {}
     int BackgroundIndex() const override { return 0; }
     void SetBackgroundIndex(int) override {}
@@ -40,7 +40,6 @@ public:
 
     FakeServices services;
     QStringList calls;
-    QStringList steps;
     QColor background = Qt::white;
 };
 
