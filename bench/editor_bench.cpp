@@ -3,7 +3,9 @@
 // and painted), for a new skin and for the heavy skin; one mouse move that drags a guide of the
 // horizontal window (a stretch band of its background, a margin of its candidate box), to the
 // end of the repaint of the preview and the edit area; a status item's guide dragged on the
-// status tab of the heavy skin; and from the start of the program to the first painted preview.
+// status tab of the heavy skin; a step of the edit history taken on the heavy skin, and an undo
+// on its horizontal window tab to the end of the repaint; and from the start of the program to
+// the first painted preview.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,8 +16,10 @@
 #include "AtelierDlg.h"
 #include "DlgInPutWindow.h"
 #include "DlgSkinStatus.h"
+#include "EditHistory.h"
 #include "HeavySkin.h"
 #include "PlatformServices.h"
+#include "SkinHistory.h"
 
 using namespace tandel;
 
@@ -188,6 +192,71 @@ void BM_DragStatusGuideHeavySkin(benchmark::State& state) {
     window.OnLeftButtonUp(at);
 }
 BENCHMARK(BM_DragStatusGuideHeavySkin)->Unit(benchmark::kMillisecond);
+
+// The snapshot of the document a step of the edit history takes when it ends, with the layout
+// step that brings the records it derives up to date; and the whole record of a step: the
+// snapshot, its comparison with the last one and the history's bounds.
+void BM_TakeSnapshotHeavySkin(benchmark::State& state) {
+    testing::TemporaryFolder folder;
+    SkinDocument document;
+    makeHeavyPreviewSkin(document, folder);
+    document.layOut();
+    int step = 0;
+    for (auto _ : state) {
+        document.comboH.compText.marginLeft = std::uint16_t(11 + (++step & 1));
+        SkinSnapshot snapshot = document.takeSnapshot();
+        benchmark::DoNotOptimize(snapshot);
+    }
+}
+BENCHMARK(BM_TakeSnapshotHeavySkin)->Unit(benchmark::kMicrosecond);
+
+void BM_RecordStepHeavySkin(benchmark::State& state) {
+    testing::TemporaryFolder folder;
+    SkinDocument document;
+    makeHeavyPreviewSkin(document, folder);
+    SkinHistory history(document);
+    int step = 0;
+    for (auto _ : state) {
+        document.comboH.compText.marginLeft = std::uint16_t(11 + (++step & 1));
+        history.record(u"修改左边预留");
+    }
+    state.counters["steps"] = double(history.undoCount());
+}
+BENCHMARK(BM_RecordStepHeavySkin)->Unit(benchmark::kMicrosecond);
+
+// On the horizontal window tab of the heavy skin with its custom picture nodes, a margin edit
+// undone and made again in turn: from the undo to the end of the repaint of the preview and
+// the edit area.
+void BM_UndoToRedrawHeavySkin(benchmark::State& state) {
+    testing::TemporaryFolder folder;
+    SkinDocument document;
+    makeHeavyPreviewSkin(document, folder);
+    NoServices services;
+    CAtelierDlg window(document, services);
+    window.resize(1000, 760);
+    window.show();
+    window.Tabs()->setCurrentIndex(kTabHorizontal);
+    QApplication::processEvents();
+    EditHistory& history = window.History();
+    history.BeginStep(QStringLiteral("修改左边预留"), nullptr);
+    document.comboH.compText.marginLeft = 30;
+    history.EndStep();
+    if (!history.Steps().canUndo()) {
+        state.SkipWithError("the edit made no step");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        if ((++step & 1) != 0) {
+            history.Undo();
+        } else {
+            history.Redo();
+        }
+        window.Preview()->repaint();
+        window.EditAreaWidget()->repaint();
+    }
+}
+BENCHMARK(BM_UndoToRedrawHeavySkin)->Unit(benchmark::kMillisecond);
 
 // The main window made, shown and its preview painted once; the application object's own
 // start (made once per process, before the benchmarks) is added as a counter.

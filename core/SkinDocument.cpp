@@ -48,6 +48,11 @@ std::atomic<std::uint64_t> gPictureRevision{0};
 }  // namespace
 
 void PictureSlot::borrow(std::span<const std::uint8_t> bytes) {
+    // Borrowing again what the slot borrows is no change: with the revision kept, nothing
+    // decodes the picture or writes it into the payload again.
+    if (!owned_ && bytes.data() == data_ && std::int32_t(bytes.size()) == size_) {
+        return;
+    }
     revision_ = ++gPictureRevision;
     storage_ = {};
     data_ = bytes.data();
@@ -57,9 +62,9 @@ void PictureSlot::borrow(std::span<const std::uint8_t> bytes) {
 
 void PictureSlot::adopt(std::vector<std::uint8_t> bytes) {
     revision_ = ++gPictureRevision;
-    storage_ = std::move(bytes);
-    data_ = storage_.data();
-    size_ = std::int32_t(storage_.size());
+    storage_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    data_ = storage_->data();
+    size_ = std::int32_t(storage_->size());
     owned_ = true;
 }
 
@@ -283,8 +288,11 @@ std::optional<PlacementHead> SkinDocument::statusPictureBox(int slot) const {
 }
 
 std::span<const std::uint8_t> SkinDocument::openedData() const {
-    return std::span<const std::uint8_t>(openedPayload_)
-        .subspan(std::min(openedDataOffset_, openedPayload_.size()));
+    if (!openedPayload_) {
+        return {};
+    }
+    return std::span<const std::uint8_t>(*openedPayload_)
+        .subspan(std::min(openedDataOffset_, openedPayload_->size()));
 }
 
 bool SkinDocument::saveToFile(const std::filesystem::path& path, std::string* why) {
@@ -317,7 +325,8 @@ bool SkinDocument::loadFromFile(const std::filesystem::path& path) {
     animationMode = header.animationMode;
     std::copy(std::begin(file->contents.entries), std::end(file->contents.entries), openedPictures);
     openedDataOffset_ = file->contents.dataOffset;
-    openedPayload_ = std::move(file->contents.payload);
+    openedPayload_ =
+        std::make_shared<const std::vector<std::uint8_t>>(std::move(file->contents.payload));
 
     const TextElement& compText = comboH.compText;
     const TextElement& candText = comboH.candText;

@@ -19,7 +19,8 @@
 namespace tandel {
 
 // One picture of the skin: the complete image file, either owned (read from a picture file)
-// or borrowed from a built-in picture or from the opened skin file's data.
+// or borrowed from a built-in picture or from the opened skin file's data. Owned bytes never
+// change once adopted, so copies of a slot (the snapshots of the edit history) share them.
 class PictureSlot {
 public:
     const std::uint8_t* data() const { return data_; }
@@ -27,7 +28,8 @@ public:
     bool owned() const { return owned_; }
     bool empty() const { return size_ == 0; }
     std::span<const std::uint8_t> bytes() const { return {data_, std::size_t(size_)}; }
-    // Changes with every borrow, adopt and clear: the same revision means the same bytes.
+    // Changes with every adopt and clear, and every borrow of other bytes: the same revision
+    // means the same bytes.
     std::uint64_t revision() const { return revision_; }
 
     void borrow(std::span<const std::uint8_t> bytes);
@@ -39,7 +41,7 @@ private:
     const std::uint8_t* data_ = nullptr;
     std::int32_t size_ = 0;
     bool owned_ = false;
-    std::vector<std::uint8_t> storage_;
+    std::shared_ptr<const std::vector<std::uint8_t>> storage_;
     std::uint64_t revision_ = 0;
 };
 
@@ -63,6 +65,8 @@ struct SectionSnapshot {
     std::int32_t dataSize;
     DirEntry fixedEntries[4];  // the first elementCount directory entries
 };
+
+struct SkinSnapshot;
 
 enum SnapshotIndex { kSnapComboH = 0, kSnapComboV, kSnapSplitH, kSnapSplitV, kSnapStatus };
 
@@ -119,6 +123,12 @@ public:
 
     static void setAnimationProbe(AnimationProbe probe);
 
+    // What the author's edits change, laid out first so that the records the layout step
+    // derives are current; and such a state put back, laid out again. Pictures are shared
+    // with the snapshot, never copied.
+    SkinSnapshot takeSnapshot();
+    void restoreSnapshot(const SkinSnapshot& snapshot);
+
     std::array<PictureSlot, kSlotCount> pictures;
     std::array<std::filesystem::path, kSlotCount> picturePaths;
     SkinFileHeader header;
@@ -157,7 +167,9 @@ private:
     std::array<PictureKey, kSlotCount> payloadKeys_{};
     std::array<PictureKey, kSlotCount> keyMemo_{};
     std::array<std::uint64_t, kSlotCount> keyMemoRevision_{};  // the revision each key is of
-    std::vector<std::uint8_t> openedPayload_;  // the whole inflated payload of the opened file
+    // The whole inflated payload of the opened file, shared with the snapshots whose pictures
+    // borrow from it.
+    std::shared_ptr<const std::vector<std::uint8_t>> openedPayload_;
     std::size_t openedDataOffset_ = 0;
 };
 

@@ -27,6 +27,7 @@
 #include "DlgSkinStatus.h"
 #include "DlgUpLoad.h"
 #include "Dpi.h"
+#include "EditHistory.h"
 #include "Environment.h"
 #include "FcitxExport.h"
 #include "PageFramework.h"
@@ -79,7 +80,8 @@ CAtelierDlg::CAtelierDlg(SkinDocument& document, PlatformServices& services, QWi
     : QMainWindow(parent),
       document_(document),
       services_(services),
-      renderer_(screenPixels().width(), 2 * screenPixels().height()) {
+      renderer_(screenPixels().width(), 2 * screenPixels().height()),
+      history_(new EditHistory(document, this)) {
     renderer_.SetPixelRatio(screenPixelRatio());
     setWindowTitle(QString::fromUtf16(kEditorTitle));
     setWindowIcon(EditorIcon());
@@ -126,6 +128,9 @@ CAtelierDlg::CAtelierDlg(SkinDocument& document, PlatformServices& services, QWi
     pendingTimer_.setSingleShot(true);
     connect(&pendingTimer_, &QTimer::timeout, this, &CAtelierDlg::openPendingFiles);
     qApp->installEventFilter(this);
+    connect(history_, &EditHistory::Restored, this, &CAtelierDlg::showRestoredSkin);
+    // The pages made and shown may have settled values of the document: undo starts here.
+    history_->Reset();
 }
 
 CAtelierDlg::~CAtelierDlg() {
@@ -175,22 +180,31 @@ void CAtelierDlg::createMenus() {
     auto add = [this](QMenu* menu, const Command& command) {
         QAction* action = menu->addAction(QString::fromUtf16(command.text));
         connect(action, &QAction::triggered, this, command.handler);
-        if (command.shortcut.isEmpty()) {
-            return;
+        if (!command.shortcut.isEmpty()) {
+            addShortcut(command.shortcut, action);
         }
-        // The item's text names its shortcut already, so the shortcut lives beside the item
-        // rather than on it, where the menu would show it a second time. It works whatever
-        // page control has the focus.
-        auto* shortcut = new QShortcut(command.shortcut, this);
-        shortcut->setContext(Qt::ApplicationShortcut);
-        connect(shortcut, &QShortcut::activated, action, &QAction::trigger);
     };
     for (const Command& command : fileCommands) {
         add(file, command);
     }
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
+    edit->addAction(history_->UndoAction());
+    edit->addAction(history_->RedoAction());
+    addShortcut(EditHistory::UndoKey(), history_->UndoAction());
+    for (const QKeySequence& key : EditHistory::RedoKeys()) {
+        addShortcut(key, history_->RedoAction());
+    }
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     add(help, {u"关于", {}, &CAtelierDlg::OnAbout});
     add(help, {u"使用帮助", QKeySequence(Qt::Key_F1), &CAtelierDlg::OnHelp});
+}
+
+void CAtelierDlg::addShortcut(const QKeySequence& key, QAction* item) {
+    // The item's text names its shortcut already, so the shortcut lives beside the item rather
+    // than on it, where the menu would show it a second time.
+    auto* shortcut = new QShortcut(key, this);
+    shortcut->setContext(Qt::ApplicationShortcut);
+    connect(shortcut, &QShortcut::activated, item, &QAction::trigger);
 }
 
 void CAtelierDlg::createPages(const PageFactory& factory) {
@@ -394,6 +408,10 @@ int CAtelierDlg::RebuildSkins(bool statusOnly) {
 }
 
 void CAtelierDlg::RedrawPreview() {
+    // While the pages reload from the document, the window draws once when they are done.
+    if (loading_) {
+        return;
+    }
     renderPreview();
     preview_->update();
     editArea_->update();
@@ -530,6 +548,10 @@ void CAtelierDlg::OnAnimationTimer() {
 
 void CAtelierDlg::OnLeftButtonDown(QPoint point) {
     previousPoint_ = point;
+    // What the guides change from the press to the release is one step.
+    if (!buttonDown_) {
+        history_->BeginStep(QStringLiteral("拖动参考线"), nullptr);
+    }
     buttonDown_ = true;
     skinChanged_ = false;
     const QRect area = selector_->geometry();
@@ -560,6 +582,9 @@ void CAtelierDlg::OnLeftButtonUp(QPoint) {
         RebuildSkins(currentTab_ == kTabStatus);
         RedrawPreview();
         hitPart_ = -1;
+    }
+    if (buttonDown_) {
+        history_->EndStep();
     }
     buttonDown_ = false;
 }
@@ -762,6 +787,7 @@ void CAtelierDlg::OnNew() {
     untitled_ = -1;
     currentPath_.clear();
     RedrawPreview();
+    history_->Reset();
 }
 
 void CAtelierDlg::OnOpen() {
@@ -790,6 +816,35 @@ void CAtelierDlg::OpenFile(const QString& path) {
     currentPath_ = path;
     skinChanged_ = true;
     loading_ = false;
+    RebuildSkins(true);
+    rebuildEveryKind();
+    RedrawPreview();
+    history_->Reset();
+}
+
+void CAtelierDlg::BeginStep(const QString& name, const void* typingIn) {
+    history_->BeginStep(name, typingIn);
+}
+
+void CAtelierDlg::EndStep() {
+    history_->EndStep();
+}
+
+void CAtelierDlg::showRestoredSkin() {
+    // The engine objects reload once, after the pages.
+    loading_ = true;
+    for (int tab : {kTabStatus, kTabHorizontal, kTabVertical, kTabFont, kTabInfo}) {
+        IDlg* page = Page(tab);
+        if (auto* information = dynamic_cast<CDlgSkinInfo*>(page)) {
+            information->ShowPictures();
+        } else if (auto* tree = dynamic_cast<ITreePage*>(page)) {
+            tree->ReloadKeepingSelection();
+        } else if (page != nullptr) {
+            page->Refresh();
+        }
+    }
+    loading_ = false;
+    skinChanged_ = true;
     RebuildSkins(true);
     rebuildEveryKind();
     RedrawPreview();

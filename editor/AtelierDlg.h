@@ -1,6 +1,6 @@
 // The editor's main window: the tab column with the pages, the preview of the skin as the
 // input method draws it, the edit area some pages draw into, the scroll bars, the background
-// selector, the menus with the file commands, and the timers.
+// selector, the menus with the file commands and the edit history, and the timers.
 #pragma once
 
 #include <QMainWindow>
@@ -16,6 +16,8 @@
 #include "PlatformServices.h"
 #include "PreviewRenderer.h"
 
+class QAction;
+class QKeySequence;
 class QScrollBar;
 class QTabWidget;
 
@@ -24,6 +26,7 @@ namespace tandel {
 class BackgroundSelector;
 class CDlgCheck;
 class EditArea;
+class EditHistory;
 class PreviewView;
 class SkinDocument;
 
@@ -45,6 +48,8 @@ public:
     int RebuildSkins(bool statusOnly) override;
     void RedrawPreview() override;
     void SetSkinChanged(bool changed) override { skinChanged_ = changed; }
+    void BeginStep(const QString& name, const void* typingIn) override;
+    void EndStep() override;
     void SetEditAreaFlag(int windowKind, bool shown) override;
     void SetSplitFlag(int windowKind, bool split) override;
     bool EditAreaShown() const override;
@@ -114,6 +119,7 @@ public:
     IDlg* Page(int index) const;
     CDlgCheck* CheckPage() const { return check_; }
     PreviewRenderer& Renderer() { return renderer_; }
+    EditHistory& History() const { return *history_; }
     // Screen pixels per window unit: the preview, its content and its scroll offset are in
     // screen pixels, the window's layout in units.
     double PixelRatio() const override { return renderer_.PixelRatio(); }
@@ -133,6 +139,8 @@ protected:
 
 private:
     void createMenus();
+    // The key works whatever page control has the focus, beside the item whose text names it.
+    void addShortcut(const QKeySequence& key, QAction* item);
     void connectScrollBar(QScrollBar* bar);
     // Reloads all four window kinds, whatever window tab shows.
     void rebuildEveryKind();
@@ -150,12 +158,16 @@ private:
     bool saveDocument(const QString& path);
     void reloadPagesAfterNew();
     void reloadPagesAfterOpen();
+    // After an undo or a redo: every page, tree and picture cache shows the document as it now
+    // is, on the same tab, then the preview.
+    void showRestoredSkin();
     QString saveFileName(const QString& title);
     int message(const QString& text, MessageIcon icon);
 
     SkinDocument& document_;
     PlatformServices& services_;
     PreviewRenderer renderer_;
+    EditHistory* history_;
     QTabWidget* tabs_ = nullptr;
     PreviewView* preview_ = nullptr;
     EditArea* editArea_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -380,7 +381,7 @@ void CDlgInPutWindow::deleteNode(QTreeWidgetItem* item) {
     }
 }
 
-void CDlgInPutWindow::ResetTree() {
+void CDlgInPutWindow::deleteCustomNodes() {
     for (QTreeWidgetItem* parent : backgroundNodes_) {
         while (parent->childCount() > 0) {
             deleteNode(parent->child(parent->childCount() - 1));
@@ -389,6 +390,19 @@ void CDlgInPutWindow::ResetTree() {
     for (CustomPictureNumbers& numbers : numbers_) {
         numbers.Reset();
     }
+}
+
+QTreeWidgetItem* CDlgInPutWindow::findNode(const Node& node) const {
+    for (QTreeWidgetItemIterator it(VisibleTree()); *it != nullptr; ++it) {
+        if (NodeOf(*it) == node) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+void CDlgInPutWindow::ResetTree() {
+    deleteCustomNodes();
     current_ = nullptr;
     Refresh();
     // A removed custom node was the one picked: the layout's background is picked instead.
@@ -403,7 +417,7 @@ void CDlgInPutWindow::RebuildAfterOpen() {
     RebuildCustomNodes();
 }
 
-void CDlgInPutWindow::RebuildCustomNodes() {
+void CDlgInPutWindow::addDocumentNodes() {
     for (const BackgroundWindow& window : kBackgroundWindows) {
         if (window.windowKind != windowKind_) {
             continue;
@@ -411,20 +425,36 @@ void CDlgInPutWindow::RebuildCustomNodes() {
         for (int n = 0; n < CustomPictureNumbers::kLimit; ++n) {
             const int slot = window.firstPictureSlot + n;
             const ImageElement* record = CustomPictureRecord(document_, slot);
-            if (record == nullptr || record->width == 0 || record->height == 0) {
-                continue;
-            }
-            if (addCustomNode(window.backgroundSlot, slot)) {
-                document_.pictureIncluded[std::size_t(slot)] = 1;
+            // The layout step leaves out the others, and so does the tree.
+            if (record != nullptr && record->width != 0 && record->height != 0 &&
+                document_.pictureIncluded[std::size_t(slot)] != 0) {
+                addCustomNode(window.backgroundSlot, slot);
             }
         }
     }
+}
+
+void CDlgInPutWindow::RebuildCustomNodes() {
+    addDocumentNodes();
     // The layout shown stays; its pages are bound anew to the opened skin.
     QTreeWidget* tree = VisibleTree();
     QTreeWidgetItem* node = splitFlag_ == 0 || tree->currentItem() == nullptr
                                 ? tree->topLevelItem(0)
                                 : tree->currentItem();
     selectNode(node);
+}
+
+void CDlgInPutWindow::ReloadKeepingSelection() {
+    const std::optional<Node> picked = selected_;
+    deleteCustomNodes();
+    current_ = nullptr;
+    addDocumentNodes();
+    // A page not shown yet picks its node when it is.
+    if (picked) {
+        QTreeWidgetItem* node = findNode(*picked);
+        selectNode(node != nullptr ? node : VisibleTree()->topLevelItem(0));
+    }
+    Refresh();
 }
 
 void CDlgInPutWindow::UpdateFromElementPage() {

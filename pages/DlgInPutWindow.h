@@ -57,9 +57,10 @@ public:
 
     void ResetAfterNew() override { ResetTree(); }
     void RebuildAfterOpen() override;
+    void ReloadKeepingSelection() override;
     // No custom picture nodes, every number free.
     void ResetTree();
-    // A node for each custom picture record of this kind the document uses.
+    // A node for each custom picture of this kind the document uses (included, with a size).
     void RebuildCustomNodes();
 
     bool AddCustomPicture(int pictureSlot) override;
@@ -104,6 +105,11 @@ private:
     // Adds a node for number n of the window with that background; false when it has five.
     bool addCustomNode(int backgroundSlot, int pictureSlot);
     void deleteNode(QTreeWidgetItem* item);
+    void deleteCustomNodes();
+    // A node for each custom picture of this kind the document uses.
+    void addDocumentNodes();
+    // The node of the visible tree that stands for node, or null.
+    QTreeWidgetItem* findNode(const Node& node) const;
     // Selects a node of the visible tree and binds its page, whether it was selected or not.
     void selectNode(QTreeWidgetItem* item);
     QTreeWidgetItem* backgroundNode(int backgroundSlot) const;

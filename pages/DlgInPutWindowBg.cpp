@@ -189,7 +189,7 @@ int CDlgInPutWindowBg::Refresh() {
         reserves_[0]->SetValue(0);
         reserves_[1]->SetValue(0);
     }
-    restore_->setEnabled(imported_[std::size_t(index)]);
+    restore_->setEnabled(!document_.picturePath(Binding().pictureSlot).empty());
     splitOn_->setChecked(lineOn);
     enableSplitLine(lineOn);
     if (!lineOn) {
@@ -202,8 +202,14 @@ int CDlgInPutWindowBg::Refresh() {
 
 void CDlgInPutWindowBg::showPicture() {
     const int slot = Binding().pictureSlot;
-    if (slot >= 0 && slot < kSlotCount) {
+    // Decoding a large picture takes longer than all else a refresh does: the well keeps what
+    // it shows while the slot holds the same bytes.
+    if (slot >= 0 && slot < kSlotCount &&
+        (slot != shownSlot_ ||
+         document_.pictures[std::size_t(slot)].revision() != shownRevision_)) {
         picture_->SetImageData(document_.pictures[std::size_t(slot)].bytes());
+        shownSlot_ = slot;
+        shownRevision_ = document_.pictures[std::size_t(slot)].revision();
     }
     if (!picture_->ImageSize().isEmpty()) {
         size_ = picture_->ImageSize();
@@ -217,7 +223,9 @@ void CDlgInPutWindowBg::OnImport() {
     if (path.isEmpty()) {
         return;
     }
+    const EditStep step = Step(QStringLiteral("导入背景图片"));
     picture_->SetImageFile(path);
+    shownSlot_ = -1;
     if (!picture_->ImageSize().isEmpty()) {
         size_ = picture_->ImageSize();
     }
@@ -228,7 +236,6 @@ void CDlgInPutWindowBg::OnImport() {
     document_.importPicture(Binding().pictureSlot, path.toStdU16String());
     fitTextBoxes();
     NotifyChangedAndUpdate();
-    imported_[std::size_t(index)] = true;
     Refresh();
 }
 
@@ -275,11 +282,11 @@ void CDlgInPutWindowBg::OnRestore() {
     if (index < 0) {
         return;
     }
+    const EditStep step = Step(QStringLiteral("恢复背景图片"));
     document_.restorePicture(Binding().pictureSlot);
     showPicture();
     resetLayout();
     NotifyChangedAndUpdate();
-    imported_[std::size_t(index)] = false;
     Refresh();
 }
 
@@ -335,6 +342,7 @@ void CDlgInPutWindowBg::onFillModeChanged(int index) {
     if (refreshing_ || backgroundIndex() < 0 || index < 0) {
         return;
     }
+    const EditStep step = Step(QStringLiteral("修改拉伸方式"));
     NotifySpun();
     document_.backgroundStretch(Binding().pictureSlot)->mode = index;
     NotifyUpdate();
@@ -348,6 +356,7 @@ void CDlgInPutWindowBg::onSplitLineToggled(bool on) {
     if (backgroundIndex() < 0 || !combined()) {
         return;
     }
+    const EditStep step = Step(on ? QStringLiteral("启用分割线") : QStringLiteral("关闭分割线"));
     document_.splitLineOn[comboIndex(Binding().windowKind)] = on ? 1 : 0;
     if (!on) {
         comboOf(document_, Binding().windowKind).splitLine.colour = kSplitLineOffColour | kOpaque;
@@ -371,6 +380,7 @@ void CDlgInPutWindowBg::OnPickColour() {
     colour_ = ColorRefFromColour(picked);
     paintSwatch();
     if (backgroundIndex() >= 0 && combined()) {
+        const EditStep step = Step(QStringLiteral("修改分割线颜色"));
         comboOf(document_, Binding().windowKind).splitLine.colour = colour_ | kOpaque;
         // A colour picked is a change of the skin: the preview shows it at once.
         NotifyChangedAndUpdate();

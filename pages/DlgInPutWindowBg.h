@@ -91,7 +91,9 @@ private:
     QPushButton* swatch_;
     QSize size_{36, 63};
     std::uint32_t colour_ = kSplitLineOffColour;
-    std::array<bool, 6> imported_{};
+    // The slot and revision of the bytes the well shows.
+    int shownSlot_ = -1;
+    std::uint64_t shownRevision_ = 0;
     bool refreshing_ = false;
 };
 

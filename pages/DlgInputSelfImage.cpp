@@ -88,6 +88,7 @@ void CDlgInputSelfImage::OnAdd() {
     if (path.isEmpty()) {
         return;
     }
+    const EditStep step = Step(QStringLiteral("添加自定义图片"));
     addedPath_ = path;
     CxImage image;
     const bool decoded = image.loadFile(path.toStdU16String());
@@ -103,6 +104,7 @@ void CDlgInputSelfImage::OnClear() {
     if (ownerWindow() == nullptr || record() == nullptr) {
         return;
     }
+    const EditStep step = Step(QStringLiteral("清除自定义图片"));
     const int slot = Binding().pictureSlot;
     // Left out of the skin from now on; the record keeps its placement for a later add.
     document_.pictureIncluded[slot] = 0;
@@ -119,6 +121,7 @@ void CDlgInputSelfImage::onAlignmentChanged(int index) {
     if (refreshing_ || picture == nullptr || index < 0) {
         return;
     }
+    const EditStep step = Step(QStringLiteral("修改自定义图片对齐"));
     NotifySpun();  // the skin changed; the preview follows below
     picture->alignment = index;
     NotifyUpdate();

@@ -98,9 +98,7 @@ int CDlgInputWindowBox::Refresh() {
     refreshing_ = false;
     show_->setChecked(*shown != 0);
     import_->setEnabled(*shown != 0);
-    if (*shown == 0) {
-        restore_->setEnabled(false);
-    }
+    restore_->setEnabled(*shown != 0 && !document_.picturePath(Binding().pictureSlot).empty());
     update();
     return 1;
 }
@@ -113,6 +111,7 @@ void CDlgInputWindowBox::OnImport() {
     if (path.isEmpty()) {
         return;
     }
+    const EditStep step = Step(QStringLiteral("导入工具箱图片"));
     CxImage image;
     const bool decoded = image.loadFile(path.toStdU16String());
     const int w = decoded ? image.width() : 0, h = decoded ? image.height() : 0;
@@ -129,6 +128,7 @@ void CDlgInputWindowBox::OnRestore() {
     if (!Bound()) {
         return;
     }
+    const EditStep step = Step(QStringLiteral("恢复工具箱图片"));
     const int slot = Binding().pictureSlot;
     document_.restorePicture(slot);
     // After an open the slot gets the file's picture back, and the toolbox its size.
@@ -161,6 +161,7 @@ void CDlgInputWindowBox::onAlignmentChanged(int index) {
     if (refreshing_ || box == nullptr || index < 0) {
         return;
     }
+    const EditStep step = Step(QStringLiteral("修改工具箱对齐"));
     box->alignment = index;
     NotifyUpdate();
     NotifyChangedAndUpdate();
@@ -182,6 +183,7 @@ void CDlgInputWindowBox::onShowClicked(bool on) {
     if (shown == nullptr) {
         return;
     }
+    const EditStep step = Step(on ? QStringLiteral("显示工具箱") : QStringLiteral("隐藏工具箱"));
     *shown = on ? 1 : 0;
     NotifyChangedAndUpdate();
     Refresh();

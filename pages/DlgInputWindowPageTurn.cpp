@@ -137,6 +137,7 @@ void CDlgInputWindowPageTurn::OnImport(int state) {
     if (path.isEmpty()) {
         return;
     }
+    const EditStep step = Step(QStringLiteral("导入翻页按钮图片"));
     statePaths_[state] = path;
     CxImage image;
     const bool decoded = image.loadFile(path.toStdU16String());
@@ -162,6 +163,7 @@ void CDlgInputWindowPageTurn::OnRestore() {
     if (!Bound()) {
         return;
     }
+    const EditStep step = Step(QStringLiteral("恢复翻页按钮图片"));
     const int slot = Binding().pictureSlot;
     document_.restorePicture(slot);
     statePaths_ = QStringList(kStateCount);
@@ -181,6 +183,7 @@ void CDlgInputWindowPageTurn::onAlignmentChanged(int index) {
     if (refreshing_ || button == nullptr || index < 0) {
         return;
     }
+    const EditStep step = Step(QStringLiteral("修改翻页按钮对齐"));
     button->alignment = index;
     NotifyUpdate();
     NotifyChangedAndUpdate();

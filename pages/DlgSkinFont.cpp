@@ -106,9 +106,13 @@ CDlgSkinFont::CDlgSkinFont(SkinDocument& document, PlatformServices& services, Q
     layout->addWidget(fonts);
     layout->addWidget(colours);
     layout->addStretch();
-    for (QComboBox* list : {size_, chinese_, english_}) {
-        connect(list, &QComboBox::currentIndexChanged, this, [this] {
+    const std::pair<QComboBox*, QString> lists[] = {{size_, QStringLiteral("修改字体大小")},
+                                                    {chinese_, QStringLiteral("修改中文字体")},
+                                                    {english_, QStringLiteral("修改英文字体")}};
+    for (const auto& [list, step] : lists) {
+        connect(list, &QComboBox::currentIndexChanged, this, [this, step] {
             if (!refreshing_) {
+                const EditStep edit = Step(step);
                 Apply();
             }
         });
@@ -182,6 +186,10 @@ int CDlgSkinFont::Apply() {
 }
 
 void CDlgSkinFont::setColour(int colour, std::uint32_t value) {
+    const QString steps[4] = {
+        QStringLiteral("修改拼音串颜色"), QStringLiteral("修改焦点候选词颜色"),
+        QStringLiteral("修改非焦点候选词颜色"), QStringLiteral("修改光标颜色")};
+    const EditStep step = Step(steps[colour]);
     colours_[std::size_t(colour)] = value & 0xFFFFFF;
     paintSwatches();
     restore_->setEnabled(true);
@@ -204,6 +212,7 @@ void CDlgSkinFont::OnPickFromScreen(int colour) {
 }
 
 void CDlgSkinFont::OnRestore() {
+    const EditStep step = Step(QStringLiteral("恢复颜色"));
     for (int i = 0; i < 4; ++i) {
         colours_[std::size_t(i)] = kNewSkinColours[i];
     }

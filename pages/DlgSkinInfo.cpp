@@ -210,6 +210,14 @@ void CDlgSkinInfo::Clear() {
     update();
 }
 
+void CDlgSkinInfo::ShowPictures() {
+    for (int i = 0; i < 2; ++i) {
+        showSlot(i);
+        restore_[std::size_t(i)]->setEnabled(!document_.picturePath(kPreviewSlots[i]).empty());
+    }
+    update();
+}
+
 void CDlgSkinInfo::showSlot(int picture) {
     const PictureSlot& slot = document_.pictures[std::size_t(kPreviewSlots[picture])];
     if (slot.empty()) {
@@ -234,6 +242,7 @@ void CDlgSkinInfo::OnImport(int picture) {
     if (paths_[i].isEmpty()) {
         return;
     }
+    const EditStep step = Step(QStringLiteral("导入预览图"));
     document_.importPicture(kPreviewSlots[picture], paths_[i].toStdU16String());
     boxes_[i]->SetImageFile(paths_[i]);
     restore_[i]->setEnabled(true);
@@ -242,6 +251,7 @@ void CDlgSkinInfo::OnImport(int picture) {
 void CDlgSkinInfo::OnRestore(int picture) {
     const std::size_t i = std::size_t(picture);
     const int slot = kPreviewSlots[picture];
+    const EditStep step = Step(QStringLiteral("恢复预览图"));
     document_.restorePicture(slot);
     if (document_.pictures[std::size_t(slot)].empty()) {
         paths_[i].clear();

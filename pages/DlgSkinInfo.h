@@ -40,6 +40,9 @@ public:
     int Refresh() override;
     // A new skin: empty fields and picture boxes.
     void Clear();
+    // After an undo or a redo: the picture boxes as the document has them. The texts stay as
+    // they are: only a save writes them into the document.
+    void ShowPictures();
 
     void OnImport(int picture);
     void OnRestore(int picture);

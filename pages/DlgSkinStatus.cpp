@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -238,12 +239,36 @@ bool CDlgSkinStatus::RemoveCustomPicture(int pictureSlot) {
     return true;
 }
 
-void CDlgSkinStatus::ResetStatusPage() {
+void CDlgSkinStatus::deleteCustomNodes() {
     while (background_->childCount() > 0) {
         deleteNode(background_->child(0));
     }
     customCount_ = 0;
     freeCustomIndices_ = {0, 1, 2, 3, 4};
+}
+
+void CDlgSkinStatus::addDocumentNodes() {
+    for (int k = 0; k < kCustomPictureCount; ++k) {
+        const ImageElement& custom = document_.status.customPictures[k];
+        // The layout step leaves out the others, and so does the tree.
+        if (custom.width != 0 && custom.height != 0 &&
+            document_.pictureIncluded[kFirstCustomSlot + k] != 0) {
+            AddCustomPicture(kFirstCustomSlot + k);
+        }
+    }
+}
+
+QTreeWidgetItem* CDlgSkinStatus::customNode(int pictureSlot) const {
+    for (int i = 0; i < background_->childCount(); ++i) {
+        if (background_->child(i)->data(0, kSlotRole).toInt() == pictureSlot) {
+            return background_->child(i);
+        }
+    }
+    return nullptr;
+}
+
+void CDlgSkinStatus::ResetStatusPage() {
+    deleteCustomNodes();
     backgroundPage_->ForgetFile();
     backgroundPage_->OnRestore();
     Refresh();
@@ -251,19 +276,36 @@ void CDlgSkinStatus::ResetStatusPage() {
 }
 
 void CDlgSkinStatus::RestoreCustomNodes() {
-    for (int k = 0; k < kCustomPictureCount; ++k) {
-        const ImageElement& custom = document_.status.customPictures[k];
-        if (custom.width != 0 && custom.height != 0) {
-            AddCustomPicture(kFirstCustomSlot + k);
-            document_.pictureIncluded[kFirstCustomSlot + k] = 1;
-        }
-    }
+    addDocumentNodes();
     backgroundPage_->RefreshBackground();
 }
 
 void CDlgSkinStatus::RebuildAfterOpen() {
     ResetStatusPage();
     RestoreCustomNodes();
+}
+
+void CDlgSkinStatus::ReloadKeepingSelection() {
+    QTreeWidgetItem* picked = tree_->currentItem();
+    const int pickedCustom =
+        picked != nullptr && picked->parent() == background_ ? selectedSlot_ : -1;
+    {
+        // The nodes go and come without binding the pages to each in turn.
+        const QSignalBlocker blocker(tree_);
+        deleteCustomNodes();
+        addDocumentNodes();
+    }
+    // Before the background page shows again: it puts the built-in or opened background back
+    // unless it knows of an imported one.
+    backgroundPage_->RefreshBackground();
+    QTreeWidgetItem* node = pickedCustom != -1 ? customNode(pickedCustom) : picked;
+    node = node != nullptr ? node : background_;
+    {
+        const QSignalBlocker blocker(tree_);
+        tree_->setCurrentItem(node);
+    }
+    onSelectionChanged(node);
+    Refresh();
 }
 
 int CDlgSkinStatus::ReloadStatusPictures(bool reload) {

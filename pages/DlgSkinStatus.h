@@ -46,6 +46,7 @@ public:
     void RestoreCustomNodes();
     void ResetAfterNew() override { ResetStatusPage(); }
     void RebuildAfterOpen() override;
+    void ReloadKeepingSelection() override;
 
     // -1 takes the first free number; a slot 81..85 takes its own when free.
     bool AddCustomPicture(int pictureSlot) override;
@@ -78,6 +79,10 @@ private:
     void fillTree();
     void onSelectionChanged(QTreeWidgetItem* node);
     void deleteNode(QTreeWidgetItem* node);
+    void deleteCustomNodes();
+    // A node for each custom picture the document places.
+    void addDocumentNodes();
+    QTreeWidgetItem* customNode(int pictureSlot) const;
     // Moves the selected part by a drag of delta screen pixels along axis 0 (x) or 1 (y).
     void dragGuide(int axis, int delta);
 

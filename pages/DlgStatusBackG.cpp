@@ -110,6 +110,7 @@ void CDlgStatusBackG::OnImport() {
     if (path.isEmpty()) {
         return;
     }
+    const EditStep step = Step(QStringLiteral("导入状态栏背景"));
     file_ = path;
     well_->SetImageFile(path);
     size_ = well_->ImageSize();
@@ -121,6 +122,7 @@ void CDlgStatusBackG::OnImport() {
 }
 
 void CDlgStatusBackG::OnRestore() {
+    const EditStep step = Step(QStringLiteral("恢复状态栏背景"));
     document_.restorePicture(kBackgroundSlot);
     takeBackground();
     update();
@@ -135,6 +137,8 @@ void CDlgStatusBackG::OnAddCustomPicture() {
 }
 
 int CDlgStatusBackG::RefreshBackground() {
+    file_ = QString::fromStdU16String(document_.picturePath(kBackgroundSlot).u16string());
+    restore_->setEnabled(!file_.isEmpty());
     takeBackground();
     update();
     auto* status = dynamic_cast<IStatusPictureOwner*>(ownerWindow());

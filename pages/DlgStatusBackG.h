@@ -26,7 +26,8 @@ public:
     // Unless a picture was imported since the last reset, puts the opened file's or the
     // built-in background back and takes its size, without telling anyone.
     void ShowBackground();
-    // After an Open: takes the document's background and reloads the status bar.
+    // After an Open, an undo or a redo: takes the document's background, and whether it was
+    // imported, and reloads the status bar.
     int RefreshBackground();
     // A new or opened skin: no imported picture to keep.
     void ForgetFile() { file_.clear(); }

@@ -187,6 +187,7 @@ void CDlgStatusItemIcon::OnImport(int state) {
     if (path.isEmpty()) {
         return;
     }
+    const EditStep step = Step(QStringLiteral("导入状态栏按钮图片"));
     // The first state imported stands in for those not imported yet.
     statePaths_[std::size_t(state)] = path;
     for (QString& other : statePaths_) {
@@ -218,6 +219,7 @@ void CDlgStatusItemIcon::OnImport(int state) {
 }
 
 void CDlgStatusItemIcon::OnRestore() {
+    const EditStep step = Step(QStringLiteral("恢复状态栏按钮图片"));
     if (pictureSlot_ >= 0) {
         document_.restorePicture(pictureSlot_);
     }
@@ -233,6 +235,8 @@ void CDlgStatusItemIcon::OnRestore() {
 }
 
 void CDlgStatusItemIcon::OnHideClicked(bool checked) {
+    const EditStep step =
+        Step(checked ? QStringLiteral("隐藏状态栏按钮") : QStringLiteral("显示状态栏按钮"));
     EnableItemControls(checked);
     document_.setStatusItemShown(elementId_, !checked);
     if (IEditorHost* window = host()) {

@@ -115,6 +115,7 @@ void CDlgStatusSelfImage::OnImport() {
     if (path.isEmpty()) {
         return;
     }
+    const EditStep step = Step(QStringLiteral("导入自定义图片"));
     QImage thumbnail(box_->contentsRect().size(), QImage::Format_RGB32);
     QPainter painter(&thumbnail);
     const QSize picture = DrawPictureFile(painter, thumbnail.rect(), path, Qt::white);
@@ -136,6 +137,7 @@ void CDlgStatusSelfImage::OnClear() {
     if (status == nullptr) {
         return;
     }
+    const EditStep step = Step(QStringLiteral("清除自定义图片"));
     if (pictureSlot_ >= 0 && pictureSlot_ < kSlotCount) {
         // The element keeps its place and size for a picture imported later.
         document_.pictureIncluded[pictureSlot_] = 0;

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QPoint>
+#include <QString>
 #include <Qt>
 
 #include "Geometry.h"
@@ -24,6 +25,11 @@ public:
     virtual void RedrawPreview() = 0;
     // Marks the document changed: the next rebuild reloads the engine objects.
     virtual void SetSkinChanged(bool changed) = 0;
+    // Where a step of the author's edit history begins and ends (see EditStep). A step begun
+    // inside another belongs to it. typingIn: the field whose typed keys and spins the step
+    // is; the steps of one field that follow one another with nothing between make one.
+    virtual void BeginStep(const QString& name, const void* typingIn) = 0;
+    virtual void EndStep() = 0;
 
     // The window tabs, by window kind (3 horizontal, 4 vertical): whether the edit area shows
     // below the preview, and whether the preview shows the split layout rather than the

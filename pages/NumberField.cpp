@@ -57,8 +57,8 @@ std::int32_t NumberField::Value() const {
 void NumberField::Spin(int steps) {
     const std::int64_t next = std::int64_t(Value()) + steps;
     const int clamped = int(std::clamp<std::int64_t>(next, minimum_, maximum_));
-    Q_EMIT Spun();
     if (clamped != Value()) {
+        Q_EMIT Spun();
         SetValue(clamped);
     }
 }

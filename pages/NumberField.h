@@ -28,7 +28,8 @@ public:
     void Spin(int steps);
 
 Q_SIGNALS:
-    // The spin button moved, before the field changes.
+    // The spin button moved, before the field changes; not at the end of the range, where
+    // the field stays as it is.
     void Spun();
     void ValueChanged(std::int32_t value);
 

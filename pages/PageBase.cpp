@@ -50,9 +50,23 @@ void CPageBase::NotifySpun() {
 }
 
 void CPageBase::MarkChangedOnInput(NumberField* field) {
-    connect(field, &NumberField::Spun, this, &CPageBase::NotifySpun);
-    // Typed text is reported before the field's value handler runs, so its reload sees the mark.
-    connect(field->Edit(), &QLineEdit::textEdited, this, &CPageBase::NotifySpun);
+    // Typed text and spins are reported before the field's value handler runs, so its reload
+    // sees the mark, and the step begins before the document changes.
+    auto began = [this, field] {
+        typingField_ = field;
+        typing_.emplace(host(), QStringLiteral("修改") + field->Edit()->accessibleName(), field);
+        NotifySpun();
+    };
+    connect(field, &NumberField::Spun, this, began);
+    connect(field->Edit(), &QLineEdit::textEdited, this, began);
+    // The field reports its value on the same signal, connected when it was made: this runs
+    // after every value handler.
+    connect(field->Edit(), &QLineEdit::textChanged, this, [this, field] {
+        if (typingField_ == field) {
+            typingField_ = nullptr;
+            typing_.reset();
+        }
+    });
 }
 
 bool CPageBase::event(QEvent* event) {

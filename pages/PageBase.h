@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
+#include "EditStep.h"
 #include "IDlg.h"
 
 namespace tandel {
@@ -33,13 +35,20 @@ protected:
     void NotifySpun();
     // The field's spin button, and the author typing into it, mark the skin changed, so that
     // the preview shows the new value at once; values the page or a guide drag sets from code
-    // do not, and leave the reload to whoever set them.
+    // do not, and leave the reload to whoever set them. Each key and spin is a step of the
+    // edit history named for the field's label ("修改上边预留"); those of one field in a row
+    // make one step.
     void MarkChangedOnInput(NumberField* field);
+    // A step of the edit history for what the page changes while the guard lives.
+    EditStep Step(const QString& name) const { return EditStep(host(), name); }
     // Enter and Escape stop here: no dialog of the page or the window closes on them.
     bool event(QEvent* event) override;
 
 private:
     QWidget* owner_ = nullptr;
+    // The step of the key or spin whose value handlers are running, and its field.
+    std::optional<EditStep> typing_;
+    NumberField* typingField_ = nullptr;
 };
 
 }  // namespace tandel

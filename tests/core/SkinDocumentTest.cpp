@@ -491,6 +491,13 @@ TEST(SkinDocument, PictureSlotOperations) {
     EXPECT_FALSE(doc.pictures[7].owned());
     EXPECT_EQ(doc.pictures[7].data(), bytes);
     EXPECT_TRUE(doc.picturePath(7).empty());
+    // Borrowed again, the same bytes keep their revision; other bytes get a new one.
+    const std::uint64_t revision = doc.pictures[7].revision();
+    doc.setPictureData(7, bytes);
+    EXPECT_EQ(doc.pictures[7].revision(), revision);
+    const std::uint8_t other[] = {1, 2, 3};
+    doc.setPictureData(7, other);
+    EXPECT_NE(doc.pictures[7].revision(), revision);
 
     // A slot without a default stays empty after a restore of a new skin.
     doc.restorePicture(7);

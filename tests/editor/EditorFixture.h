@@ -16,8 +16,8 @@
 #include "AtelierDlg.h"
 #include "FakeServices.h"
 #include "GuideTracker.h"
-#include "StampingPage.h"
 #include "SkinDocument.h"
+#include "StampingPage.h"
 #include "TestFiles.h"
 #include "TextCodec.h"
 #include "TreePage.h"
@@ -59,7 +59,11 @@ public:
         ++rebuilds;
         Refresh();
     }
-    int resets = 0, rebuilds = 0;
+    void ReloadKeepingSelection() override {
+        ++reloads;
+        Refresh();
+    }
+    int resets = 0, rebuilds = 0, reloads = 0;
 
     explicit RecordingPage(SkinDocument* stamped) : StampingPage(stamped) {}
     int Show(bool show) override {

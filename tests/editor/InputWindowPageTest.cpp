@@ -33,22 +33,6 @@ protected:
     QPoint inEditArea(QPoint at) const {
         return window->EditAreaWidget()->mapTo(window->centralWidget(), at);
     }
-    // Presses on a point of a widget (the pointer first rests there), moves by delta in
-    // steps of at most step, releases.
-    void drag(QWidget* widget, QPoint from, QPoint delta, int step = 1000) {
-        testing::moveMouse(widget, from);
-        QTest::mousePress(widget, Qt::LeftButton, {}, from);
-        QPoint at = from;
-        const QPoint to = from + delta;
-        while (at != to) {
-            auto toward = [step](int a, int b) {
-                return a < b ? std::min(a + step, b) : std::max(a - step, b);
-            };
-            at = QPoint(toward(at.x(), to.x()), toward(at.y(), to.y()));
-            testing::moveMouse(widget, at, Qt::LeftButton);
-        }
-        QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
-    }
 };
 
 TEST_F(InputWindowPageTest, EachLayoutHasItsFixedNodes) {

@@ -44,16 +44,20 @@ TEST_F(MainWindowTest, TitleTabsAndMenus) {
                                   QStringLiteral("打开 (Ctrl+O)"), QStringLiteral("保存 (Ctrl+S)"),
                                   QStringLiteral("另存为"), QStringLiteral("保存并安装"),
                                   QStringLiteral("导出为 Fcitx5 主题…"), QStringLiteral("退出"),
-                                  QStringLiteral("帮助(&H)"), QStringLiteral("关于"),
-                                  QStringLiteral("使用帮助")}));
+                                  QStringLiteral("编辑(&E)"), QStringLiteral("撤销 (Ctrl+Z)"),
+                                  QStringLiteral("重做 (Ctrl+Y)"), QStringLiteral("帮助(&H)"),
+                                  QStringLiteral("关于"), QStringLiteral("使用帮助")}));
     QList<QKeySequence> shortcuts;
     for (QShortcut* shortcut : window->findChildren<QShortcut*>()) {
         shortcuts << shortcut->key();
     }
-    EXPECT_EQ(shortcuts,
-              (QList<QKeySequence>{
-                  QKeySequence(QStringLiteral("Ctrl+N")), QKeySequence(QStringLiteral("Ctrl+O")),
-                  QKeySequence(QStringLiteral("Ctrl+S")), QKeySequence(QStringLiteral("F1"))}));
+    EXPECT_EQ(
+        shortcuts,
+        (QList<QKeySequence>{
+            QKeySequence(QStringLiteral("Ctrl+N")), QKeySequence(QStringLiteral("Ctrl+O")),
+            QKeySequence(QStringLiteral("Ctrl+S")), QKeySequence(QStringLiteral("Ctrl+Z")),
+            QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
+            QKeySequence(QStringLiteral("F1"))}));
     // Only the information page was shown at start.
     EXPECT_EQ(pages[0]->shown, 1);
     EXPECT_EQ(pages[1]->shown, 0);

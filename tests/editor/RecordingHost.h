@@ -19,6 +19,8 @@ public:
     void SetSkinChanged(bool changed) override {
         calls << (changed ? QStringLiteral("changed") : QStringLiteral("unchanged"));
     }
+    void BeginStep(const QString&, const void*) override {}
+    void EndStep() override {}
     int BackgroundIndex() const override { return 0; }
     void SetBackgroundIndex(int) override {}
     QColor BackgroundColour() const override { return background; }

@@ -13,6 +13,7 @@
 #include "AtelierDlg.h"
 #include "DlgInPutWindow.h"
 #include "DlgInPutWindowBg.h"
+#include "EditorFixture.h"
 #include "FakeServices.h"
 #include "Pictures.h"
 #include "SkinDocument.h"
@@ -73,6 +74,22 @@ protected:
             texts << item->child(i)->text(0);
         }
         return texts;
+    }
+    // Presses on a point of a widget (the pointer first rests there), moves by delta in
+    // steps of at most step, releases.
+    static void drag(QWidget* widget, QPoint from, QPoint delta, int step = 1000) {
+        moveMouse(widget, from);
+        QTest::mousePress(widget, Qt::LeftButton, {}, from);
+        QPoint at = from;
+        const QPoint to = from + delta;
+        while (at != to) {
+            auto toward = [step](int a, int b) {
+                return a < b ? std::min(a + step, b) : std::max(a - step, b);
+            };
+            at = QPoint(toward(at.x(), to.x()), toward(at.y(), to.y()));
+            moveMouse(widget, at, Qt::LeftButton);
+        }
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
     }
     // An opaque PNG file of that size in the test's folder, coloured (0x33, 0x66, 0x99).
     QString pictureFile(const std::string& name, int width, int height) {
