@@ -167,7 +167,12 @@ std::optional<std::string> SetIniEntries(std::string_view text, std::u16string_v
     std::string added;
     if (place == Place::Before) {
         insertAt = out.size();
-        added = "[" + utf16ToUtf8(sectionName) + "]" + std::string(lineBreak);
+        // Appended piece by piece: GCC 12 at -O3 warns, wrongly, of overlapping copies in the
+        // chained concatenation.
+        added = '[';
+        added += utf16ToUtf8(sectionName);
+        added += ']';
+        added += lineBreak;
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!written[i]) {
