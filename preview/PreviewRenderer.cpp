@@ -33,12 +33,17 @@ PreviewRenderer::PreviewRenderer(int surfaceWidth, int surfaceHeight)
     }
 }
 
-void PreviewRenderer::keepColours(int object) {
-    colours_[std::size_t(object)] = ResourceCache::Instance().colours;
+void PreviewRenderer::keepResources(int object) {
+    const ResourceCache& cache = ResourceCache::Instance();
+    resources_[std::size_t(object)] = {cache.colours, cache.fonts, cache.imageScale};
 }
 
-void PreviewRenderer::useColours(int object) const {
-    ResourceCache::Instance().colours = colours_[std::size_t(object)];
+void PreviewRenderer::useResources(int object) const {
+    ResourceCache& cache = ResourceCache::Instance();
+    const Resources& own = resources_[std::size_t(object)];
+    cache.colours = own.colours;
+    cache.fonts = own.fonts;
+    cache.imageScale = own.imageScale;
 }
 
 void PreviewRenderer::loadStatus(SkinDocument& document) {
@@ -48,7 +53,7 @@ void PreviewRenderer::loadStatus(SkinDocument& document) {
                          &document.payloadPictureKeys());
     }
     status_.Layout(kRootStatus, &statusContext_);
-    keepColours(kStatusObject);
+    keepResources(kStatusObject);
 }
 
 void PreviewRenderer::loadKind(SkinDocument& document, int kind) {
@@ -58,7 +63,7 @@ void PreviewRenderer::loadKind(SkinDocument& document, int kind) {
                                              1, &document.payloadPictureKeys());
     }
     windows_[std::size_t(kind)].Layout(kRootWindow, &windowContexts_[std::size_t(kind)]);
-    keepColours(kind);
+    keepResources(kind);
 }
 
 void PreviewRenderer::Load(SkinDocument& document) {
@@ -74,13 +79,13 @@ void PreviewRenderer::LoadInstalled(const SkinSettings& settings) {
     status_.Initialize(&builtInPicture);
     status_.UpdateSettings(&own);
     status_.Layout(kRootStatus, &statusContext_);
-    keepColours(kStatusObject);
+    keepResources(kStatusObject);
     for (int kind = 0; kind < 4; ++kind) {
         own.windowMode = std::uint8_t(kind);
         windows_[std::size_t(kind)].Initialize(&builtInPicture);
         windows_[std::size_t(kind)].UpdateSettings(&own);
         windows_[std::size_t(kind)].Layout(kRootWindow, &windowContexts_[std::size_t(kind)]);
-        keepColours(kind);
+        keepResources(kind);
     }
 }
 
@@ -136,7 +141,7 @@ void PreviewRenderer::drawAndBlend(int object, int root, Size size, int x, int y
     // Only the part that is blended needs to start clear: whatever the engine paints beyond it
     // is never read.
     layer_.fill({0, 0, size.cx, size.cy}, 0);
-    useColours(object);
+    useResources(object);
     (object == kStatusObject ? status_ : windows_[std::size_t(object)])
         .Draw(root, &layer_, nullptr);
     blendLayer(size.cx, size.cy, x, y);
@@ -186,7 +191,7 @@ Size PreviewRenderer::Render(const PreviewState& state, int viewWidth, int viewH
                                  : (state.verticalSplit ? kVerticalSplit : kVertical);
             CInputSkinImpl& object = windows_[std::size_t(kind)];
             layer_.fill({0, 0, viewWidth, viewHeight}, 0);
-            useColours(kind);
+            useResources(kind);
             object.Draw(kRootWindow, &layer_, nullptr);
             object.GetRect(kRootWindow, &windowRect_);
             object.GetRect(kRootInnerPart, &innerRect_);

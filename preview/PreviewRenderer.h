@@ -89,11 +89,11 @@ public:
 private:
     void loadKind(SkinDocument& document, int kind);
     void loadStatus(SkinDocument& document);
-    // The engine objects share one resource cache whose colours every load sets anew (the input
-    // method has one object at a time): each object's are kept after its load and put back
-    // before it draws. Index 4 is the status bar's.
-    void keepColours(int object);
-    void useColours(int object) const;
+    // The engine objects share one resource cache whose colours, fonts and picture scale every
+    // load sets anew (the input method has one object at a time): each object's are kept after
+    // its load and put back before it draws. Index 4 is the status bar's.
+    void keepResources(int object);
+    void useResources(int object) const;
     // Draws one root of an engine object (a window kind, or 4 for the status bar) into the
     // cleared layer and blends the given size of it to (x, y) of the composition surface.
     void drawAndBlend(int object, int root, Size size, int x, int y);
@@ -104,7 +104,12 @@ private:
     std::array<CInputSkinImpl, 4> windows_;
     StatusContext statusContext_;
     std::array<LayoutContext, 4> windowContexts_;
-    std::array<std::array<std::uint32_t, ResourceCache::kColourCount>, 5> colours_{};
+    struct Resources {
+        std::array<std::uint32_t, ResourceCache::kColourCount> colours{};
+        std::array<std::optional<Font>, ResourceCache::kFontCount> fonts;
+        double imageScale = 1.0;
+    };
+    std::array<Resources, 5> resources_;
     Canvas layer_;
     Canvas composition_;
     Rect windowRect_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RowCompositing.h"
 #include "Scenarios.h"
 
 namespace tandel {
@@ -109,7 +110,7 @@ TEST_F(PreviewRendererTest, WindowTabsShowOneWindowAndRememberItsRects) {
 // The engine objects share one resource cache, whose colours each load sets anew: every window
 // is still drawn in its own colours, whatever was loaded after it.
 TEST_F(PreviewRendererTest, EachWindowKeepsItsOwnColoursWhateverLoadedLast) {
-    doc_.splitLineOn[0] = 1;  // the horizontal combined window's line only
+    doc_.splitLineOn[0] = 1;                    // the horizontal combined window's line only
     doc_.comboH.splitLine.colour = 0xFF0000FF;  // red
     doc_.splitLineOn[1] = 0;
     renderer_.Load(doc_);
@@ -122,6 +123,40 @@ TEST_F(PreviewRendererTest, EachWindowKeepsItsOwnColoursWhateverLoadedLast) {
         red = at(80 + window.width / 2, y) == 0xFFFF0000u;
     }
     EXPECT_TRUE(red) << "the split line of the first window";
+}
+
+// Each window is laid out with its own fonts and must be drawn with them too, whatever window was
+// loaded after it: the first window among the others is what the engine draws of it alone.
+TEST_F(PreviewRendererTest, EachWindowKeepsItsOwnFontsWhateverLoadedLast) {
+    doc_.splitV.candText.cnFontSize = 28;  // the others keep 16
+    doc_.splitV.compText.cnFontSize = 28;
+    doc_.layOut();
+    CInputSkinImpl alone;
+    alone.LoadSkin(kHorizontal, doc_.payload(), doc_.header.entryCount, 1);
+    LayoutContext context;
+    context.scheme = &INPUT_INFO();
+    alone.Layout(kRootWindow, &context);
+    Canvas drawn = *Canvas::create(context.width, context.height);
+    alone.Draw(kRootWindow, &drawn, nullptr);
+    Canvas expected = *Canvas::create(context.width, context.height, Canvas::Kind::Screen);
+    expected.fill(expected.bounds(), kPreviewBackgrounds[0]);
+    for (int y = 0; y < context.height; ++y) {
+        blendPremultipliedRow(expected.pixels().pixel(0, y), drawn.pixels().pixel(0, y),
+                              context.width);
+    }
+
+    renderer_.Load(doc_);  // the last window loaded has other fonts
+    PreviewState state;
+    state.tab = kTabFont;
+    renderer_.Render(state, 800, 600);
+    ASSERT_EQ(renderer_.WindowContext(kHorizontal).width, context.width);
+    int differing = 0;
+    for (int y = 0; y < context.height; ++y) {
+        for (int x = 0; x < context.width; ++x) {
+            differing += at(80 + x, 20 + y) != expected.pixels().argb(x, y);
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(PreviewRendererTest, SurfacesGrowForLargerContent) {
