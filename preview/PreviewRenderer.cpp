@@ -14,6 +14,10 @@ namespace {
 // The status bar's place among the engine objects, after the four window kinds.
 constexpr int kStatusObject = 4;
 
+int rootOf(int object) {
+    return object == kStatusObject ? kRootStatus : kRootWindow;
+}
+
 Canvas makeSurface(int width, int height, Canvas::Kind kind) {
     std::optional<Canvas> canvas = Canvas::create(std::max(width, 1), std::max(height, 1), kind);
     return canvas ? std::move(*canvas) : Canvas{};
@@ -33,59 +37,31 @@ PreviewRenderer::PreviewRenderer(int surfaceWidth, int surfaceHeight)
     }
 }
 
-void PreviewRenderer::keepResources(int object) {
-    const ResourceCache& cache = ResourceCache::Instance();
-    resources_[std::size_t(object)] = {cache.colours, cache.fonts, cache.imageScale};
+void PreviewRenderer::reloadStatus(const SkinDocument& document) {
+    objects_[kStatusObject].reload(document, kHorizontal, kRootStatus, statusContext_, nullptr);
 }
 
-void PreviewRenderer::useResources(int object) const {
-    ResourceCache& cache = ResourceCache::Instance();
-    const Resources& own = resources_[std::size_t(object)];
-    cache.colours = own.colours;
-    cache.fonts = own.fonts;
-    cache.imageScale = own.imageScale;
-}
-
-void PreviewRenderer::loadStatus(SkinDocument& document) {
-    document.layOut();
-    if (!document.payload().empty()) {
-        status_.LoadSkin(kHorizontal, document.payload(), document.header.entryCount, 1,
-                         &document.payloadPictureKeys());
-    }
-    status_.Layout(kRootStatus, &statusContext_);
-    keepResources(kStatusObject);
-}
-
-void PreviewRenderer::loadKind(SkinDocument& document, int kind) {
-    document.layOut();
-    if (!document.payload().empty()) {
-        windows_[std::size_t(kind)].LoadSkin(kind, document.payload(), document.header.entryCount,
-                                             1, &document.payloadPictureKeys());
-    }
-    windows_[std::size_t(kind)].Layout(kRootWindow, &windowContexts_[std::size_t(kind)]);
-    keepResources(kind);
+void PreviewRenderer::reloadKind(const SkinDocument& document, int kind) {
+    LayoutContext& context = windowContexts_[std::size_t(kind)];
+    objects_[std::size_t(kind)].reload(document, kind, kRootWindow, context, context.scheme);
 }
 
 void PreviewRenderer::Load(SkinDocument& document) {
-    loadStatus(document);
+    document.layOut();
+    reloadStatus(document);
     for (int kind = 0; kind < 4; ++kind) {
-        loadKind(document, kind);
+        reloadKind(document, kind);
     }
 }
 
 void PreviewRenderer::LoadInstalled(const SkinSettings& settings) {
     SkinSettings own = settings;
     own.windowMode = 0;
-    status_.Initialize(&builtInPicture);
-    status_.UpdateSettings(&own);
-    status_.Layout(kRootStatus, &statusContext_);
-    keepResources(kStatusObject);
+    objects_[kStatusObject].loadInstalled(own, kRootStatus, statusContext_);
     for (int kind = 0; kind < 4; ++kind) {
         own.windowMode = std::uint8_t(kind);
-        windows_[std::size_t(kind)].Initialize(&builtInPicture);
-        windows_[std::size_t(kind)].UpdateSettings(&own);
-        windows_[std::size_t(kind)].Layout(kRootWindow, &windowContexts_[std::size_t(kind)]);
-        keepResources(kind);
+        objects_[std::size_t(kind)].loadInstalled(own, kRootWindow,
+                                                  windowContexts_[std::size_t(kind)]);
     }
 }
 
@@ -105,20 +81,21 @@ ISchemeInfo* PreviewRenderer::scenario(const PreviewState& state) const {
 
 void PreviewRenderer::RebuildSkins(SkinDocument& document, bool statusOnly,
                                    const PreviewState& state) {
+    document.layOut();
     if (statusOnly) {
-        loadStatus(document);
+        reloadStatus(document);
         return;
     }
     for (LayoutContext& context : windowContexts_) {
         context.scheme = scenario(state);
     }
     if (state.tab == kTabHorizontal) {
-        loadKind(document, state.horizontalSplit ? kHorizontalSplit : kHorizontal);
+        reloadKind(document, state.horizontalSplit ? kHorizontalSplit : kHorizontal);
     } else if (state.tab == kTabVertical) {
-        loadKind(document, state.verticalSplit ? kVerticalSplit : kVertical);
+        reloadKind(document, state.verticalSplit ? kVerticalSplit : kVertical);
     } else {
         for (int kind = 0; kind < 4; ++kind) {
-            loadKind(document, kind);
+            reloadKind(document, kind);
         }
     }
 }
@@ -137,13 +114,11 @@ void PreviewRenderer::blendLayer(int width, int height, int x, int y) {
     }
 }
 
-void PreviewRenderer::drawAndBlend(int object, int root, Size size, int x, int y) {
+void PreviewRenderer::drawAndBlend(int object, Size size, int x, int y) {
     // Only the part that is blended needs to start clear: whatever the engine paints beyond it
     // is never read.
     layer_.fill({0, 0, size.cx, size.cy}, 0);
-    useResources(object);
-    (object == kStatusObject ? status_ : windows_[std::size_t(object)])
-        .Draw(root, &layer_, nullptr);
+    objects_[std::size_t(object)].draw(rootOf(object), layer_);
     blendLayer(size.cx, size.cy, x, y);
 }
 
@@ -156,7 +131,7 @@ Size PreviewRenderer::Render(const PreviewState& state, int viewWidth, int viewH
     auto drawWindows = [&](int y, int gapBefore) {
         for (int kind = 0; kind < 4; ++kind) {
             const LayoutContext& context = windowContexts_[std::size_t(kind)];
-            drawAndBlend(kind, kRootWindow, {context.width, context.height}, left, y + gapBefore);
+            drawAndBlend(kind, {context.width, context.height}, left, y + gapBefore);
             content.cx = std::max(content.cx, context.width);
             y += context.height + gap;
         }
@@ -164,8 +139,7 @@ Size PreviewRenderer::Render(const PreviewState& state, int viewWidth, int viewH
     };
     switch (state.tab) {
         case kTabInfo: {
-            drawAndBlend(kStatusObject, kRootStatus, {statusContext_.width, statusContext_.height},
-                         left, gap);
+            drawAndBlend(kStatusObject, {statusContext_.width, statusContext_.height}, left, gap);
             content.cx = statusContext_.width;
             content.cy = drawWindows(statusContext_.height + Spacing(40), 0);
             break;
@@ -189,12 +163,11 @@ Size PreviewRenderer::Render(const PreviewState& state, int viewWidth, int viewH
             const int kind = state.tab == kTabHorizontal
                                  ? (state.horizontalSplit ? kHorizontalSplit : kHorizontal)
                                  : (state.verticalSplit ? kVerticalSplit : kVertical);
-            CInputSkinImpl& object = windows_[std::size_t(kind)];
             layer_.fill({0, 0, viewWidth, viewHeight}, 0);
-            useResources(kind);
-            object.Draw(kRootWindow, &layer_, nullptr);
-            object.GetRect(kRootWindow, &windowRect_);
-            object.GetRect(kRootInnerPart, &innerRect_);
+            objects_[std::size_t(kind)].draw(kRootWindow, layer_);
+            CInputSkinImpl& engine = objects_[std::size_t(kind)].engine();
+            engine.GetRect(kRootWindow, &windowRect_);
+            engine.GetRect(kRootInnerPart, &innerRect_);
             blendLayer(viewWidth, viewHeight, left, Spacing(100));
             break;
         }
@@ -220,9 +193,9 @@ bool PreviewRenderer::GrowFor(Size content) {
 }
 
 bool PreviewRenderer::StepAnimation() {
-    bool changed = status_.OnTimer(kRootStatus, nullptr) != 0;
-    for (CInputSkinImpl& window : windows_) {
-        changed = window.OnTimer(kRootWindow, nullptr) != 0 || changed;
+    bool changed = false;
+    for (int object = 0; object < int(objects_.size()); ++object) {
+        changed = objects_[std::size_t(object)].stepAnimation(rootOf(object)) || changed;
     }
     return changed;
 }

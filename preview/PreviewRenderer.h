@@ -10,7 +10,7 @@
 
 #include "Canvas.h"
 #include "Control.h"
-#include "InputSkin.h"
+#include "PreviewObject.h"
 #include "SkinDocument.h"
 
 namespace tandel {
@@ -87,29 +87,19 @@ public:
     StatusContext& StatusBarContext() { return statusContext_; }
 
 private:
-    void loadKind(SkinDocument& document, int kind);
-    void loadStatus(SkinDocument& document);
-    // The engine objects share one resource cache whose colours, fonts and picture scale every
-    // load sets anew (the input method has one object at a time): each object's are kept after
-    // its load and put back before it draws. Index 4 is the status bar's.
-    void keepResources(int object);
-    void useResources(int object) const;
+    // Reloads one engine object from the document's last payload.
+    void reloadKind(const SkinDocument& document, int kind);
+    void reloadStatus(const SkinDocument& document);
     // Draws one root of an engine object (a window kind, or 4 for the status bar) into the
     // cleared layer and blends the given size of it to (x, y) of the composition surface.
-    void drawAndBlend(int object, int root, Size size, int x, int y);
+    void drawAndBlend(int object, Size size, int x, int y);
     void blendLayer(int width, int height, int x, int y);
     ISchemeInfo* scenario(const PreviewState& state) const;
 
-    CInputSkinImpl status_;
-    std::array<CInputSkinImpl, 4> windows_;
+    // The four window kinds, then the status bar.
+    std::array<PreviewObject, 5> objects_;
     StatusContext statusContext_;
     std::array<LayoutContext, 4> windowContexts_;
-    struct Resources {
-        std::array<std::uint32_t, ResourceCache::kColourCount> colours{};
-        std::array<std::optional<Font>, ResourceCache::kFontCount> fonts;
-        double imageScale = 1.0;
-    };
-    std::array<Resources, 5> resources_;
     Canvas layer_;
     Canvas composition_;
     Rect windowRect_;

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
+#include "Pictures.h"
 #include "RowCompositing.h"
 #include "Scenarios.h"
 
@@ -157,6 +161,74 @@ TEST_F(PreviewRendererTest, EachWindowKeepsItsOwnFontsWhateverLoadedLast) {
         }
     }
     EXPECT_EQ(differing, 0);
+}
+
+// The objects not reloaded after an edit hold what reloading them would give: after every step,
+// rebuilt as opening a file rebuilds, the preview is the document drawn anew.
+TEST_F(PreviewRendererTest, AfterEveryEditThePreviewIsTheDocumentDrawnAnew) {
+    const std::vector<std::uint8_t> picture = testing::pngBytes(60, 30, 0xFF2040FF);
+    const WindowHeader comboH = doc_.comboH.header;
+    const TextElement comboHText = doc_.comboH.compText;
+    const StatusHeader status = doc_.status.header;
+    struct Step {
+        const char* what;
+        std::function<void(SkinDocument&, PreviewState&)> edit;
+    };
+    const Step steps[] = {
+        {"a margin of the first window",
+         [](SkinDocument& d, PreviewState&) { d.comboH.compText.marginLeft += 7; }},
+        {"a taller first window moves the others down",
+         [](SkinDocument& d, PreviewState&) { d.comboH.compText.marginTop += 30; }},
+        {"a background picture of one window",
+         [&](SkinDocument& d, PreviewState&) { d.setPictureData(11, picture); }},
+        {"the status bar", [](SkinDocument& d, PreviewState&) { d.status.header.width += 40; }},
+        {"the font tab", [](SkinDocument&, PreviewState& s) { s.tab = kTabFont; }},
+        {"a check scene's scenario",
+         [](SkinDocument&, PreviewState& s) {
+             s.tab = kTabCheck;
+             s.scene = 3;
+         }},
+        {"the status scene", [](SkinDocument&, PreviewState& s) { s.scene = 1; }},
+        {"the horizontal window tab",
+         [](SkinDocument&, PreviewState& s) { s.tab = kTabHorizontal; }},
+        {"its split layout", [](SkinDocument&, PreviewState& s) { s.horizontalSplit = true; }},
+        {"the edit of the shown window",
+         [](SkinDocument& d, PreviewState&) { d.splitH.header.offsetY += 3; }},
+        {"the information tab on black",
+         [](SkinDocument&, PreviewState& s) {
+             s.tab = kTabInfo;
+             s.background = 2;
+         }},
+        {"the edits taken back",
+         [&](SkinDocument& d, PreviewState&) {
+             d.comboH.header = comboH;
+             d.comboH.compText = comboHText;
+             d.status.header = status;
+             d.resetPictureToDefault(11);
+         }},
+    };
+    PreviewState state;
+    const Canvas& shown = renderer_.Composition();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.edit(doc_, state);
+        renderer_.RebuildSkins(doc_, true, state);
+        renderer_.RebuildSkins(doc_, false, state);
+        const auto scenes = [](Canvas& layer) {
+            layer.fill({0, 0, 30, 10}, 0xFF00FF00);
+            return Size{30, 10};
+        };
+        renderer_.Render(state, 800, 600, scenes);
+        PreviewRenderer fresh(1024, 2048);
+        fresh.Load(doc_);
+        fresh.RebuildSkins(doc_, false, state);
+        fresh.Render(state, 800, 600, scenes);
+        const Canvas& anew = fresh.Composition();
+        ASSERT_EQ(shown.width(), anew.width());
+        ASSERT_EQ(shown.height(), anew.height());
+        EXPECT_EQ(
+            std::memcmp(shown.pixels().data(), anew.pixels().data(), anew.pixels().byteSize()), 0);
+    }
 }
 
 TEST_F(PreviewRendererTest, SurfacesGrowForLargerContent) {
