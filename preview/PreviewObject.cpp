@@ -34,6 +34,7 @@ void PreviewObject::loadInstalled(const SkinSettings& settings, int root, Contex
 
 void PreviewObject::layOut(int root, ContextHead& context) {
     engine_.Layout(root, &context);
+    ++revision_;
 }
 
 void PreviewObject::draw(int root, Canvas& canvas) {
@@ -42,7 +43,11 @@ void PreviewObject::draw(int root, Canvas& canvas) {
 }
 
 bool PreviewObject::stepAnimation(int root) {
-    return engine_.OnTimer(root, nullptr) != 0;
+    if (engine_.OnTimer(root, nullptr) == 0) {
+        return false;
+    }
+    ++revision_;
+    return true;
 }
 
 void PreviewObject::keepResources() {

@@ -2,10 +2,11 @@
 // share one resource cache whose colours, fonts and picture scale every load sets anew (the input
 // method has one object at a time), so each object keeps its own after its load and puts them
 // back before it lays out or draws. It is reloaded only when its load would read something
-// else than the last one did.
+// else than the last one did, and it counts the changes to what it draws.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "InputSkin.h"
@@ -27,6 +28,8 @@ public:
     void draw(int root, Canvas& canvas);
     // The animation step of the root; true when the drawing changed.
     bool stepAnimation(int root);
+    // Changes whenever what the object draws may have changed.
+    std::uint64_t revision() const { return revision_; }
     CInputSkinImpl& engine() { return engine_; }
 
 private:
@@ -42,6 +45,7 @@ private:
     CInputSkinImpl engine_;
     Resources resources_;
     std::optional<ReloadInputs> loaded_;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace tandel

@@ -10,6 +10,7 @@
 #include "Pictures.h"
 #include "RowCompositing.h"
 #include "Scenarios.h"
+#include "Tick.h"
 
 namespace tandel {
 namespace {
@@ -149,7 +150,7 @@ TEST_F(PreviewRendererTest, EachWindowKeepsItsOwnFontsWhateverLoadedLast) {
                               context.width);
     }
 
-    renderer_.Load(doc_);  // the last window loaded has other fonts
+    renderer_.Load(doc_);  // the last window loaded, the only one changed, has other fonts
     PreviewState state;
     state.tab = kTabFont;
     renderer_.Render(state, 800, 600);
@@ -163,8 +164,9 @@ TEST_F(PreviewRendererTest, EachWindowKeepsItsOwnFontsWhateverLoadedLast) {
     EXPECT_EQ(differing, 0);
 }
 
-// The objects not reloaded after an edit hold what reloading them would give: after every step,
-// rebuilt as opening a file rebuilds, the preview is the document drawn anew.
+// The objects not reloaded, the layers not drawn again and the areas not composed again after
+// an edit hold what they would hold: after every step, rebuilt as opening a file rebuilds, the
+// preview is the document drawn anew.
 TEST_F(PreviewRendererTest, AfterEveryEditThePreviewIsTheDocumentDrawnAnew) {
     const std::vector<std::uint8_t> picture = testing::pngBytes(60, 30, 0xFF2040FF);
     const WindowHeader comboH = doc_.comboH.header;
@@ -229,6 +231,26 @@ TEST_F(PreviewRendererTest, AfterEveryEditThePreviewIsTheDocumentDrawnAnew) {
         EXPECT_EQ(
             std::memcmp(shown.pixels().data(), anew.pixels().data(), anew.pixels().byteSize()), 0);
     }
+}
+
+// An animation step is drawn: the window's layer is not kept past it.
+TEST_F(PreviewRendererTest, AnAnimationStepShowsTheNextFrame) {
+    static std::uint32_t now = 1000;
+    SetTickSource([] { return now; });
+    const std::vector<std::uint8_t> animated = testing::animatedGifBytes(60, 30, 3);
+    doc_.setPictureData(9, animated);
+    renderer_.Load(doc_);
+    PreviewState state;
+    state.tab = kTabFont;
+    renderer_.Render(state, 800, 600);
+    const LayoutContext& window = renderer_.WindowContext(kHorizontal);
+    const std::uint32_t before = at(80 + window.width / 2, 20 + window.height / 2);
+    EXPECT_FALSE(renderer_.StepAnimation()) << "the first step starts the clock";
+    now += 500;
+    EXPECT_TRUE(renderer_.StepAnimation());
+    renderer_.Render(state, 800, 600);
+    EXPECT_NE(at(80 + window.width / 2, 20 + window.height / 2), before);
+    SetTickSource(nullptr);
 }
 
 TEST_F(PreviewRendererTest, SurfacesGrowForLargerContent) {
