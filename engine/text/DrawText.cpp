@@ -58,15 +58,15 @@ struct PlacedText {
 
 PlacedText placeText(std::u16string_view text, const Rect& rect, const Font& font, unsigned format,
                      Point origin, Antialias antialias) {
-    PangoLayout* layout = layoutFor(font, text, (format & kDtNoPrefix) == 0, antialias);
-    const Point line = placeLine(rect, layoutWidth(layout), font.lineHeight(), format);
+    const TextLayout& laidOut = layoutFor(font, text, (format & kDtNoPrefix) == 0, antialias);
+    const Point line = placeLine(rect, laidOut.width, font.lineHeight(), format);
     // The baseline goes at the font's own ascent, as GDI puts it, even where a fallback font
     // with a taller ascent makes the layout's line taller.
-    const double layoutBaseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
-    PlacedText placed{
-        layout, double(line.x - origin.x), line.y + font.ascent() - layoutBaseline - origin.y, {}};
-    PangoRectangle ink;
-    pango_layout_get_pixel_extents(layout, &ink, nullptr);
+    PlacedText placed{laidOut.layout.get(),
+                      double(line.x - origin.x),
+                      line.y + font.ascent() - laidOut.baseline - origin.y,
+                      {}};
+    const PangoRectangle& ink = laidOut.ink;
     // A pixel of margin: the layout's position may fall between pixels.
     placed.ink = {int(std::floor(placed.x)) + ink.x - 1, int(std::floor(placed.y)) + ink.y - 1,
                   int(std::ceil(placed.x)) + ink.x + ink.width + 1,

@@ -285,8 +285,8 @@ std::u16string familyOf(PangoFont* font) {
 
 namespace {
 
-LayoutPtr makeLayout(const Font& font, std::u16string_view text, bool prefixes,
-                     Antialias antialias) {
+TextLayout makeLayout(const Font& font, std::u16string_view text, bool prefixes,
+                      Antialias antialias) {
     LayoutPtr layout(pango_layout_new(textContext(antialias)));
     pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
     pango_layout_set_font_description(layout.get(), font.data().description.get());
@@ -308,7 +308,15 @@ LayoutPtr makeLayout(const Font& font, std::u16string_view text, bool prefixes,
         }
     }
     pango_layout_set_attributes(layout.get(), attributes.get());
-    return layout;
+
+    TextLayout made;
+    int width = 0;
+    pango_layout_get_size(layout.get(), &width, nullptr);
+    made.width = PANGO_PIXELS(width);
+    made.baseline = double(pango_layout_get_baseline(layout.get())) / PANGO_SCALE;
+    pango_layout_get_pixel_extents(layout.get(), &made.ink, nullptr);
+    made.layout = std::move(layout);
+    return made;
 }
 
 struct LayoutKey {
@@ -321,26 +329,20 @@ struct LayoutKey {
 
 }  // namespace
 
-PangoLayout* layoutFor(const Font& font, std::u16string_view text, bool prefixes,
-                       Antialias antialias) {
+const TextLayout& layoutFor(const Font& font, std::u16string_view text, bool prefixes,
+                            Antialias antialias) {
     constexpr std::size_t kMaxCachedLayouts = 1024;
-    static std::map<LayoutKey, LayoutPtr> layouts;
+    static std::map<LayoutKey, TextLayout> layouts;
     LayoutKey key{font.logicalFont(), std::u16string(text), prefixes, antialias};
     auto found = layouts.find(key);
     if (found != layouts.end()) {
-        return found->second.get();
+        return found->second;
     }
     if (layouts.size() >= kMaxCachedLayouts) {
         layouts.clear();
     }
     return layouts.emplace(std::move(key), makeLayout(font, text, prefixes, antialias))
-        .first->second.get();
-}
-
-int layoutWidth(PangoLayout* layout) {
-    int width = 0;
-    pango_layout_get_size(layout, &width, nullptr);
-    return PANGO_PIXELS(width);
+        .first->second;
 }
 
 }  // namespace tandel

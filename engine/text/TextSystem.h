@@ -57,14 +57,19 @@ std::shared_ptr<const FontData> fontData(const LogicalFont& logical);
 // The family name of a loaded font.
 std::u16string familyOf(PangoFont* font);
 
+// A single-line layout with the measures the engine places it by, taken once.
+struct TextLayout {
+    LayoutPtr layout;
+    int width = 0;         // the logical width in whole pixels
+    double baseline = 0;   // from the layout's top, in pixels
+    PangoRectangle ink{};  // the glyphs' ink, in pixels from the layout's origin
+};
+
 // A single-line layout of text in font. With prefixes, '&' marks are taken out and underline
 // the character after them ("&&" stands for one '&'). Layouts are kept and handed out again
 // for the same font and text, since the engine measures and draws the same texts over and
 // over; the layout stays valid until the next call, which may drop it.
-PangoLayout* layoutFor(const Font& font, std::u16string_view text, bool prefixes,
-                       Antialias antialias = Antialias::Grey);
-
-// The layout's logical width in whole pixels.
-int layoutWidth(PangoLayout* layout);
+const TextLayout& layoutFor(const Font& font, std::u16string_view text, bool prefixes,
+                            Antialias antialias = Antialias::Grey);
 
 }  // namespace tandel
