@@ -20,9 +20,11 @@ const Canvas& DrawnLayer::drawn(const LayerStamp& stamp, const Painter& paint) {
     if (canvas_.pixels().isEmpty()) {
         return canvas_;
     }
-    // Only the part that is blended needs to start clear: whatever the engine paints beyond it
-    // is never read.
-    canvas_.fill({0, 0, stamp.width, stamp.height}, 0);
+    // Only the part that is blended is read: it alone starts clear, and the engine draws into it
+    // alone.
+    const Rect blended{0, 0, stamp.width, stamp.height};
+    canvas_.setClip(blended);
+    canvas_.fill(blended, 0);
     paint(canvas_);
     return canvas_;
 }
