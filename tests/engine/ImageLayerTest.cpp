@@ -303,11 +303,11 @@ TEST(Compositing, RowLoopsMatchThePixelRule) {
 
     // Text coverage in one colour, with runs of no ink between strokes and a run of full ink.
     const std::uint32_t bgr = 0x00C0A080;
-    std::vector<std::uint32_t> coverage(kCount);
+    std::vector<std::uint8_t> coverage(kCount);
     std::vector<std::uint8_t> inked = dst;
     for (int i = 0; i < kCount; ++i) {
         const std::uint32_t a = i % 40 < 20 ? 0 : i % 40 < 24 ? 255 : next() >> 24;
-        coverage[std::size_t(i)] = a << 24 | (next() & 0x00FFFFFF);
+        coverage[std::size_t(i)] = std::uint8_t(a);
         const std::uint32_t pixel = a << 24 | bgr;
         blendPixel(&inked[std::size_t(4 * i)], reinterpret_cast<const std::uint8_t*>(&pixel), a);
     }
