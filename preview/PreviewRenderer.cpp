@@ -1,11 +1,9 @@
 #include "PreviewRenderer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "BuiltInPictures.h"
-#include "RowCompositing.h"
 #include "Scenarios.h"
 
 namespace tandel {
@@ -14,73 +12,46 @@ namespace {
 // The status bar's place among the engine objects, after the four window kinds.
 constexpr int kStatusObject = 4;
 
-Canvas makeSurface(int width, int height, Canvas::Kind kind) {
-    std::optional<Canvas> canvas = Canvas::create(std::max(width, 1), std::max(height, 1), kind);
-    return canvas ? std::move(*canvas) : Canvas{};
+int rootOf(int object) {
+    return object == kStatusObject ? kRootStatus : kRootWindow;
 }
 
 }  // namespace
 
 PreviewRenderer::PreviewRenderer(int surfaceWidth, int surfaceHeight)
-    : layer_(makeSurface(surfaceWidth, surfaceHeight, Canvas::Kind::Alpha)),
-      composition_(makeSurface(surfaceWidth, surfaceHeight, Canvas::Kind::Screen)) {
+    : composition_(surfaceWidth, surfaceHeight) {
     // The engine's own default pictures stand in for pictures a payload lacks.
     ResourceCache::Instance().module = &builtInPicture;
-    statusContext_.canvas = &layer_;
     for (LayoutContext& context : windowContexts_) {
-        context.canvas = &layer_;
         context.scheme = &INPUT_INFO();
     }
 }
 
-void PreviewRenderer::keepColours(int object) {
-    colours_[std::size_t(object)] = ResourceCache::Instance().colours;
+void PreviewRenderer::reloadStatus(const SkinDocument& document) {
+    objects_[kStatusObject].reload(document, kHorizontal, kRootStatus, statusContext_, nullptr);
 }
 
-void PreviewRenderer::useColours(int object) const {
-    ResourceCache::Instance().colours = colours_[std::size_t(object)];
-}
-
-void PreviewRenderer::loadStatus(SkinDocument& document) {
-    document.layOut();
-    if (!document.payload().empty()) {
-        status_.LoadSkin(kHorizontal, document.payload(), document.header.entryCount, 1,
-                         &document.payloadPictureKeys());
-    }
-    status_.Layout(kRootStatus, &statusContext_);
-    keepColours(kStatusObject);
-}
-
-void PreviewRenderer::loadKind(SkinDocument& document, int kind) {
-    document.layOut();
-    if (!document.payload().empty()) {
-        windows_[std::size_t(kind)].LoadSkin(kind, document.payload(), document.header.entryCount,
-                                             1, &document.payloadPictureKeys());
-    }
-    windows_[std::size_t(kind)].Layout(kRootWindow, &windowContexts_[std::size_t(kind)]);
-    keepColours(kind);
+void PreviewRenderer::reloadKind(const SkinDocument& document, int kind) {
+    LayoutContext& context = windowContexts_[std::size_t(kind)];
+    objects_[std::size_t(kind)].reload(document, kind, kRootWindow, context, context.scheme);
 }
 
 void PreviewRenderer::Load(SkinDocument& document) {
-    loadStatus(document);
+    document.layOut();
+    reloadStatus(document);
     for (int kind = 0; kind < 4; ++kind) {
-        loadKind(document, kind);
+        reloadKind(document, kind);
     }
 }
 
 void PreviewRenderer::LoadInstalled(const SkinSettings& settings) {
     SkinSettings own = settings;
     own.windowMode = 0;
-    status_.Initialize(&builtInPicture);
-    status_.UpdateSettings(&own);
-    status_.Layout(kRootStatus, &statusContext_);
-    keepColours(kStatusObject);
+    objects_[kStatusObject].loadInstalled(own, kRootStatus, statusContext_);
     for (int kind = 0; kind < 4; ++kind) {
         own.windowMode = std::uint8_t(kind);
-        windows_[std::size_t(kind)].Initialize(&builtInPicture);
-        windows_[std::size_t(kind)].UpdateSettings(&own);
-        windows_[std::size_t(kind)].Layout(kRootWindow, &windowContexts_[std::size_t(kind)]);
-        keepColours(kind);
+        objects_[std::size_t(kind)].loadInstalled(own, kRootWindow,
+                                                  windowContexts_[std::size_t(kind)]);
     }
 }
 
@@ -100,58 +71,52 @@ ISchemeInfo* PreviewRenderer::scenario(const PreviewState& state) const {
 
 void PreviewRenderer::RebuildSkins(SkinDocument& document, bool statusOnly,
                                    const PreviewState& state) {
+    document.layOut();
     if (statusOnly) {
-        loadStatus(document);
+        reloadStatus(document);
         return;
     }
     for (LayoutContext& context : windowContexts_) {
         context.scheme = scenario(state);
     }
     if (state.tab == kTabHorizontal) {
-        loadKind(document, state.horizontalSplit ? kHorizontalSplit : kHorizontal);
+        reloadKind(document, state.horizontalSplit ? kHorizontalSplit : kHorizontal);
     } else if (state.tab == kTabVertical) {
-        loadKind(document, state.verticalSplit ? kVerticalSplit : kVertical);
+        reloadKind(document, state.verticalSplit ? kVerticalSplit : kVertical);
     } else {
         for (int kind = 0; kind < 4; ++kind) {
-            loadKind(document, kind);
+            reloadKind(document, kind);
         }
     }
 }
 
-void PreviewRenderer::blendLayer(int width, int height, int x, int y) {
-    const Rect area = Rect{x, y, x + width, y + height}
-                          .intersected(composition_.bounds())
-                          .intersected(layer_.bounds().offset(x, y));
-    if (area.isEmpty()) {
-        return;
-    }
-    for (int row = area.top; row < area.bottom; ++row) {
-        blendPremultipliedRow(composition_.pixels().pixel(area.left, row),
-                              std::as_const(layer_).pixels().pixel(area.left - x, row - y),
-                              area.width());
-    }
+Placement PreviewRenderer::place(int object, Size size, int x, int y) const {
+    // What lies beyond the surface is never blended, so it is never drawn either.
+    const Canvas& surface = composition_.surface();
+    const int width = std::max(std::min(size.cx, surface.width() - x), 0);
+    const int height = std::max(std::min(size.cy, surface.height() - y), 0);
+    const ISchemeInfo* drawn =
+        object == kStatusObject ? nullptr : windowContexts_[std::size_t(object)].scheme;
+    return {{object, objects_[std::size_t(object)].revision(), drawn, width, height}, {x, y}};
 }
 
-void PreviewRenderer::drawAndBlend(int object, int root, Size size, int x, int y) {
-    // Only the part that is blended needs to start clear: whatever the engine paints beyond it
-    // is never read.
-    layer_.fill({0, 0, size.cx, size.cy}, 0);
-    useColours(object);
-    (object == kStatusObject ? status_ : windows_[std::size_t(object)])
-        .Draw(root, &layer_, nullptr);
-    blendLayer(size.cx, size.cy, x, y);
+const Canvas& PreviewRenderer::layerOf(const Placement& placement) {
+    const int object = placement.stamp.object;
+    return layers_[std::size_t(object)].drawn(placement.stamp, [&](Canvas& layer) {
+        objects_[std::size_t(object)].draw(rootOf(object), layer);
+    });
 }
 
 Size PreviewRenderer::Render(const PreviewState& state, int viewWidth, int viewHeight,
                              const StatusScenesDrawer& statusScenes) {
-    composition_.fill(composition_.bounds(),
-                      kPreviewBackgrounds[std::clamp(state.background, 0, 3)]);
+    const std::uint32_t background = kPreviewBackgrounds[std::clamp(state.background, 0, 3)];
     const int left = Spacing(80), gap = Spacing(20);
     Size content{0, 0};
-    auto drawWindows = [&](int y, int gapBefore) {
+    std::vector<Placement> placements;
+    auto placeWindows = [&](int y, int gapBefore) {
         for (int kind = 0; kind < 4; ++kind) {
             const LayoutContext& context = windowContexts_[std::size_t(kind)];
-            drawAndBlend(kind, kRootWindow, {context.width, context.height}, left, y + gapBefore);
+            placements.push_back(place(kind, {context.width, context.height}, left, y + gapBefore));
             content.cx = std::max(content.cx, context.width);
             y += context.height + gap;
         }
@@ -159,48 +124,49 @@ Size PreviewRenderer::Render(const PreviewState& state, int viewWidth, int viewH
     };
     switch (state.tab) {
         case kTabInfo: {
-            drawAndBlend(kStatusObject, kRootStatus, {statusContext_.width, statusContext_.height},
-                         left, gap);
+            placements.push_back(
+                place(kStatusObject, {statusContext_.width, statusContext_.height}, left, gap));
             content.cx = statusContext_.width;
-            content.cy = drawWindows(statusContext_.height + Spacing(40), 0);
+            content.cy = placeWindows(statusContext_.height + Spacing(40), 0);
             break;
         }
-        case kTabFont: content.cy = drawWindows(0, gap); break;
+        case kTabFont: content.cy = placeWindows(0, gap); break;
         case kTabCheck:
             if (state.scene == 1) {
                 // Nine rows of a tall status bar reach below the view, where scrolling shows them.
-                layer_.clear();
-                if (statusScenes) {
-                    content = statusScenes(layer_);
-                }
-                blendLayer(std::max(viewWidth, content.cx), std::max(viewHeight, content.cy), left,
-                           gap);
-            } else {
-                content.cy = drawWindows(0, gap);
+                composition_.composeOnce(background, {left, gap}, [&](Canvas& layer) {
+                    if (statusScenes) {
+                        content = statusScenes(layer);
+                    }
+                    return Size{std::max(viewWidth, content.cx), std::max(viewHeight, content.cy)};
+                });
+                return content;
             }
+            content.cy = placeWindows(0, gap);
             break;
         case kTabHorizontal:
         case kTabVertical: {
             const int kind = state.tab == kTabHorizontal
                                  ? (state.horizontalSplit ? kHorizontalSplit : kHorizontal)
                                  : (state.verticalSplit ? kVerticalSplit : kVertical);
-            CInputSkinImpl& object = windows_[std::size_t(kind)];
-            layer_.fill({0, 0, viewWidth, viewHeight}, 0);
-            useColours(kind);
-            object.Draw(kRootWindow, &layer_, nullptr);
-            object.GetRect(kRootWindow, &windowRect_);
-            object.GetRect(kRootInnerPart, &innerRect_);
-            blendLayer(viewWidth, viewHeight, left, Spacing(100));
+            // The window tabs show what the engine paints around the window too.
+            placements.push_back(place(kind, {viewWidth, viewHeight}, left, Spacing(100)));
+            CInputSkinImpl& engine = objects_[std::size_t(kind)].engine();
+            engine.GetRect(kRootWindow, &windowRect_);
+            engine.GetRect(kRootInnerPart, &innerRect_);
             break;
         }
         default: break;
     }
+    composition_.compose(
+        background, std::move(placements),
+        [this](const Placement& placement) -> const Canvas& { return layerOf(placement); });
     return content;
 }
 
 bool PreviewRenderer::GrowFor(Size content) {
     // Content is drawn from the left spacing on; the height keeps a margin for growth.
-    int width = composition_.width(), height = composition_.height();
+    int width = composition_.surface().width(), height = composition_.surface().height();
     const int left = Spacing(80);
     const bool wider = content.cx + left > width;
     const bool taller = content.cy > height;
@@ -209,15 +175,14 @@ bool PreviewRenderer::GrowFor(Size content) {
     }
     width = wider ? content.cx + left : width;
     height = taller ? content.cy + Spacing(200) : height;
-    layer_ = makeSurface(width, height, Canvas::Kind::Alpha);
-    composition_ = makeSurface(width, height, Canvas::Kind::Screen);
+    composition_.resize(width, height);
     return true;
 }
 
 bool PreviewRenderer::StepAnimation() {
-    bool changed = status_.OnTimer(kRootStatus, nullptr) != 0;
-    for (CInputSkinImpl& window : windows_) {
-        changed = window.OnTimer(kRootWindow, nullptr) != 0 || changed;
+    bool changed = false;
+    for (int object = 0; object < int(objects_.size()); ++object) {
+        changed = objects_[std::size_t(object)].stepAnimation(rootOf(object)) || changed;
     }
     return changed;
 }

@@ -2,15 +2,20 @@
 // five engine skin objects (the status bar and the four window kinds) loaded from the
 // document's payload and laid out against the canned scenarios, each drawn into a cleared
 // layer and blended over a solid background colour into the composition surface. The editor's
-// preview panel and the command-line renderer both draw through this class.
+// preview panel and the command-line renderer both draw through this class. An edit costs what
+// it changed: an object is reloaded only when what its load reads changed, drawn only when it
+// or its scenario changed, and the composition is composed again only where a drawing or its
+// place changed.
 #pragma once
 
 #include <array>
 #include <functional>
 
 #include "Canvas.h"
+#include "CompositionSurface.h"
 #include "Control.h"
-#include "InputSkin.h"
+#include "DrawnLayer.h"
+#include "PreviewObject.h"
 #include "SkinDocument.h"
 
 namespace tandel {
@@ -79,7 +84,7 @@ public:
     // The animation step of every engine object; true when something changed.
     bool StepAnimation();
 
-    Canvas& Composition() { return composition_; }
+    const Canvas& Composition() const { return composition_.surface(); }
     // The whole window and its inner candidate part, from the last render of a window tab.
     Rect WindowRect() const { return windowRect_; }
     Rect InnerRect() const { return innerRect_; }
@@ -87,26 +92,21 @@ public:
     StatusContext& StatusBarContext() { return statusContext_; }
 
 private:
-    void loadKind(SkinDocument& document, int kind);
-    void loadStatus(SkinDocument& document);
-    // The engine objects share one resource cache whose colours every load sets anew (the input
-    // method has one object at a time): each object's are kept after its load and put back
-    // before it draws. Index 4 is the status bar's.
-    void keepColours(int object);
-    void useColours(int object) const;
-    // Draws one root of an engine object (a window kind, or 4 for the status bar) into the
-    // cleared layer and blends the given size of it to (x, y) of the composition surface.
-    void drawAndBlend(int object, int root, Size size, int x, int y);
-    void blendLayer(int width, int height, int x, int y);
+    // Reloads one engine object from the document's last payload.
+    void reloadKind(const SkinDocument& document, int kind);
+    void reloadStatus(const SkinDocument& document);
+    // The drawing of an object's root, size wide and high, blended to (x, y) as far as the
+    // surface reaches.
+    Placement place(int object, Size size, int x, int y) const;
+    const Canvas& layerOf(const Placement& placement);
     ISchemeInfo* scenario(const PreviewState& state) const;
 
-    CInputSkinImpl status_;
-    std::array<CInputSkinImpl, 4> windows_;
+    // The four window kinds, then the status bar.
+    std::array<PreviewObject, 5> objects_;
+    std::array<DrawnLayer, 5> layers_;
     StatusContext statusContext_;
     std::array<LayoutContext, 4> windowContexts_;
-    std::array<std::array<std::uint32_t, ResourceCache::kColourCount>, 5> colours_{};
-    Canvas layer_;
-    Canvas composition_;
+    CompositionSurface composition_;
     Rect windowRect_;
     Rect innerRect_;
     double pixelRatio_ = 1.0;

@@ -53,30 +53,54 @@ __attribute__((target("avx2"))) inline __m256i blendFour(__m256i d, __m256i s) {
         _mm256_add_epi16(_mm256_mullo_epi16(d, keep), _mm256_mullo_epi16(source, a)), 8);
 }
 
+// Eight source pixels over the eight pixels at dst.
+__attribute__((target("avx2"))) inline void blendEight(std::uint8_t* dst, __m256i s) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+    __m256i isOpaque = _mm256_cmpeq_epi32(_mm256_and_si256(s, opaque), opaque);
+    __m256i isClear = _mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), zero);
+    if (_mm256_movemask_epi8(isOpaque) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), s);
+        return;
+    }
+    if (_mm256_movemask_epi8(isClear) == -1) {
+        return;
+    }
+    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+    __m256i low = blendFour(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(s, zero));
+    __m256i high = blendFour(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(s, zero));
+    __m256i mixed = _mm256_packus_epi16(low, high);
+    mixed = _mm256_blendv_epi8(mixed, s, isOpaque);
+    mixed = _mm256_blendv_epi8(mixed, d, isClear);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), mixed);
+}
+
 // Eight pixels at a time; returns how many pixels it handled.
 __attribute__((target("avx2"))) int blendRowAvx2(std::uint8_t* dst, const std::uint8_t* src,
                                                  int count) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
     int i = 0;
     for (; i + 8 <= count; i += 8) {
-        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 4 * i));
-        __m256i isOpaque = _mm256_cmpeq_epi32(_mm256_and_si256(s, opaque), opaque);
-        __m256i isClear = _mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), zero);
-        if (_mm256_movemask_epi8(isOpaque) == -1) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * i), s);
+        blendEight(dst + 4 * i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 4 * i)));
+    }
+    return i;
+}
+
+// The same for text coverage in one colour. Most of a line's pixels lie between strokes, where
+// the coverage is zero and nothing is to be done.
+__attribute__((target("avx2"))) int blendCoverageRowAvx2(std::uint8_t* dst,
+                                                         const std::uint8_t* coverage,
+                                                         std::uint32_t bgr, int count) {
+    const __m256i colour = _mm256_set1_epi32(int(bgr));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, coverage + i, sizeof eight);
+        if (eight == 0) {
             continue;
         }
-        if (_mm256_movemask_epi8(isClear) == -1) {
-            continue;
-        }
-        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + 4 * i));
-        __m256i low = blendFour(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(s, zero));
-        __m256i high = blendFour(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(s, zero));
-        __m256i mixed = _mm256_packus_epi16(low, high);
-        mixed = _mm256_blendv_epi8(mixed, s, isOpaque);
-        mixed = _mm256_blendv_epi8(mixed, d, isClear);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * i), mixed);
+        const __m256i alpha =
+            _mm256_slli_epi32(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(std::int64_t(eight))), 24);
+        blendEight(dst + 4 * i, _mm256_or_si256(alpha, colour));
     }
     return i;
 }
@@ -137,26 +161,22 @@ void blendRow(std::uint8_t* dst, const std::uint8_t* src, int count) {
     }
 }
 
-void blendCoverageRow(std::uint8_t* dst, const std::uint32_t* coverage, std::uint32_t bgr,
+void blendCoverageRow(std::uint8_t* dst, const std::uint8_t* coverage, std::uint32_t bgr,
                       int count) {
+    int start = 0;
+#if defined(TANDEL_HAVE_AVX2_PATH)
+    if (hasAvx2()) {
+        start = blendCoverageRowAvx2(dst, coverage, bgr, count);
+    }
+#endif
     // Built a run at a time in a small buffer, so that both loops stay vectorisable.
     constexpr int kRun = 256;
     alignas(32) std::uint32_t run[kRun];
-    for (int start = 0; start < count; start += kRun) {
+    for (; start < count; start += kRun) {
         const int n = std::min(kRun, count - start);
-        const std::uint32_t* from = coverage + start;
-        int i = 0;
-#if defined(__SSE2__)
-        const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
-        const __m128i colour = _mm_set1_epi32(int(bgr));
-        for (; i + 4 <= n; i += 4) {
-            __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-            _mm_store_si128(reinterpret_cast<__m128i*>(run + i),
-                            _mm_or_si128(_mm_and_si128(c, alphaMask), colour));
-        }
-#endif
-        for (; i < n; ++i) {
-            run[i] = (from[i] & 0xFF000000u) | bgr;
+        const std::uint8_t* from = coverage + start;
+        for (int i = 0; i < n; ++i) {
+            run[i] = std::uint32_t(from[i]) << 24 | bgr;
         }
         blendRow(dst + 4 * start, reinterpret_cast<const std::uint8_t*>(run), n);
     }
@@ -229,6 +249,23 @@ void copyRowOpaque(std::uint8_t* dst, const std::uint8_t* src, int count) {
     for (; i < count; ++i) {
         std::memcpy(dst + 4 * i, src + 4 * i, 3);
         dst[4 * i + 3] = 255;
+    }
+}
+
+void copyAlphaRow(std::uint8_t* dst, const std::uint8_t* src, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= count; i += 8) {
+        const __m128i low =
+            _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * i)), 24);
+        const __m128i high =
+            _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * i + 16)), 24);
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(low, high), _mm_setzero_si128());
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), bytes);
+    }
+#endif
+    for (; i < count; ++i) {
+        dst[i] = src[4 * i + 3];
     }
 }
 

@@ -32,14 +32,13 @@ Size measureText(const Font& font, std::u16string_view text) {
     if (text.empty()) {
         return {0, font.lineHeight()};
     }
-    PangoLayout* layout = layoutFor(font, text, false);
-    return {layoutWidth(layout), font.lineHeight()};
+    return {layoutFor(font, text, false).width, font.lineHeight()};
 }
 
 std::vector<std::u16string> familiesUsed(const Font& font, std::u16string_view text) {
     std::vector<std::u16string> families;
-    PangoLayout* layout = layoutFor(font, text, false);
-    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+    PangoLayoutLine* line =
+        pango_layout_get_line_readonly(layoutFor(font, text, false).layout.get(), 0);
     for (GSList* item = line != nullptr ? line->runs : nullptr; item != nullptr;
          item = item->next) {
         PangoFont* used = static_cast<const PangoGlyphItem*>(item->data)->item->analysis.font;
@@ -55,8 +54,7 @@ std::vector<std::u16string> familiesUsed(const Font& font, std::u16string_view t
 }
 
 int missingGlyphCount(const Font& font, std::u16string_view text) {
-    PangoLayout* layout = layoutFor(font, text, false);
-    return pango_layout_get_unknown_glyphs_count(layout);
+    return pango_layout_get_unknown_glyphs_count(layoutFor(font, text, false).layout.get());
 }
 
 }  // namespace tandel

@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "Bitmap.h"
 #include "FaceAliases.h"
+#include "RowCompositing.h"
 #include "TextCodec.h"
 
 namespace tandel {
@@ -285,8 +288,8 @@ std::u16string familyOf(PangoFont* font) {
 
 namespace {
 
-LayoutPtr makeLayout(const Font& font, std::u16string_view text, bool prefixes,
-                     Antialias antialias) {
+TextLayout makeLayout(const Font& font, std::u16string_view text, bool prefixes,
+                      Antialias antialias) {
     LayoutPtr layout(pango_layout_new(textContext(antialias)));
     pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
     pango_layout_set_font_description(layout.get(), font.data().description.get());
@@ -308,7 +311,15 @@ LayoutPtr makeLayout(const Font& font, std::u16string_view text, bool prefixes,
         }
     }
     pango_layout_set_attributes(layout.get(), attributes.get());
-    return layout;
+
+    TextLayout made;
+    int width = 0;
+    pango_layout_get_size(layout.get(), &width, nullptr);
+    made.width = PANGO_PIXELS(width);
+    made.baseline = double(pango_layout_get_baseline(layout.get())) / PANGO_SCALE;
+    pango_layout_get_pixel_extents(layout.get(), &made.ink, nullptr);
+    made.layout = std::move(layout);
+    return made;
 }
 
 struct LayoutKey {
@@ -319,28 +330,111 @@ struct LayoutKey {
     auto operator<=>(const LayoutKey&) const = default;
 };
 
-}  // namespace
+// The layouts kept for reuse, with the bytes of the coverage drawn for them.
+struct LayoutCache {
+    std::map<LayoutKey, TextLayout> layouts;
+    std::size_t coverageBytes = 0;
+};
 
-PangoLayout* layoutFor(const Font& font, std::u16string_view text, bool prefixes,
-                       Antialias antialias) {
-    constexpr std::size_t kMaxCachedLayouts = 1024;
-    static std::map<LayoutKey, LayoutPtr> layouts;
-    LayoutKey key{font.logicalFont(), std::u16string(text), prefixes, antialias};
-    auto found = layouts.find(key);
-    if (found != layouts.end()) {
-        return found->second.get();
-    }
-    if (layouts.size() >= kMaxCachedLayouts) {
-        layouts.clear();
-    }
-    return layouts.emplace(std::move(key), makeLayout(font, text, prefixes, antialias))
-        .first->second.get();
+LayoutCache& layoutCache() {
+    static LayoutCache cache;
+    return cache;
 }
 
-int layoutWidth(PangoLayout* layout) {
-    int width = 0;
-    pango_layout_get_size(layout, &width, nullptr);
-    return PANGO_PIXELS(width);
+}  // namespace
+
+const TextLayout& layoutFor(const Font& font, std::u16string_view text, bool prefixes,
+                            Antialias antialias) {
+    constexpr std::size_t kMaxCachedLayouts = 1024;
+    constexpr std::size_t kMaxCoverageBytes = std::size_t(16) << 20;
+    LayoutCache& cache = layoutCache();
+    LayoutKey key{font.logicalFont(), std::u16string(text), prefixes, antialias};
+    auto found = cache.layouts.find(key);
+    if (found != cache.layouts.end()) {
+        return found->second;
+    }
+    if (cache.layouts.size() >= kMaxCachedLayouts || cache.coverageBytes >= kMaxCoverageBytes) {
+        cache.layouts.clear();
+        cache.coverageBytes = 0;
+    }
+    return cache.layouts.emplace(std::move(key), makeLayout(font, text, prefixes, antialias))
+        .first->second;
+}
+
+namespace {
+
+// The surface coverage is drawn on, kept between layouts: it grows to the largest box asked
+// for, and the part a layout uses is cleared first.
+class CoverageScratch {
+public:
+    // A context on a surface of at least width x height, cleared there, or null.
+    cairo_t* prepare(int width, int height) {
+        if (!surface_ || width > width_ || height > height_) {
+            width_ = std::max(width, width_);
+            height_ = std::max(height, height_);
+            context_.reset();
+            // A8 would be the natural format, but Cairo draws glyphs into ARGB32 several times
+            // faster; the alpha bytes of white text on transparent black are the coverage.
+            surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
+            if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS) {
+                surface_.reset();
+                width_ = height_ = 0;
+                return nullptr;
+            }
+            context_.reset(cairo_create(surface_.get()));
+        }
+        cairo_surface_flush(surface_.get());
+        for (int y = 0; y < height; ++y) {
+            std::memset(row(y), 0, 4 * std::size_t(width));
+        }
+        cairo_surface_mark_dirty(surface_.get());
+        cairo_new_path(context_.get());
+        return context_.get();
+    }
+    std::uint8_t* row(int y) {
+        return cairo_image_surface_get_data(surface_.get()) +
+               std::size_t(y) * std::size_t(cairo_image_surface_get_stride(surface_.get()));
+    }
+    void flush() { cairo_surface_flush(surface_.get()); }
+
+private:
+    SurfacePtr surface_;
+    CairoPtr context_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace
+
+const TextCoverage& layoutCoverage(const TextLayout& laidOut) {
+    if (laidOut.coverage) {
+        return *laidOut.coverage;
+    }
+    // The baseline on a whole pixel row, as the engine places text (at the font's ascent), and
+    // a pixel of margin around the ink.
+    const double drop = std::ceil(laidOut.baseline) - laidOut.baseline;
+    const PangoRectangle& ink = laidOut.ink;
+    TextCoverage& coverage = laidOut.coverage.emplace();
+    const Rect box{ink.x - 1, ink.y - 1, ink.x + ink.width + 1,
+                   (drop > 0 ? 1 : 0) + ink.y + ink.height + 1};
+    const int width = box.width(), height = box.height();
+    static CoverageScratch scratch;
+    cairo_t* cr = withinImageLimits(width, height) ? scratch.prepare(width, height) : nullptr;
+    if (cr == nullptr) {
+        return coverage;
+    }
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_move_to(cr, -box.left, drop - box.top);
+    pango_cairo_show_layout(cr, laidOut.layout.get());
+    scratch.flush();
+    coverage.box = box;
+    coverage.alpha.resize(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y) {
+        copyAlphaRow(coverage.alpha.data() + std::size_t(y) * std::size_t(width), scratch.row(y),
+                     width);
+    }
+    layoutCache().coverageBytes += coverage.alpha.size();
+    return coverage;
 }
 
 }  // namespace tandel

@@ -2,13 +2,17 @@
 // resolved font data behind Font, layouts of texts, and owners for the C libraries' objects.
 #pragma once
 
+#include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <pango/pango.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Font.h"
 
@@ -27,6 +31,8 @@ using DescriptionPtr =
     std::unique_ptr<PangoFontDescription, FreeWith<&pango_font_description_free>>;
 using PatternPtr = std::unique_ptr<FcPattern, FreeWith<&FcPatternDestroy>>;
 using FontSetPtr = std::unique_ptr<FcFontSet, FreeWith<&FcFontSetDestroy>>;
+using SurfacePtr = std::unique_ptr<cairo_surface_t, FreeWith<&cairo_surface_destroy>>;
+using CairoPtr = std::unique_ptr<cairo_t, FreeWith<&cairo_destroy>>;
 
 struct FontData {
     LogicalFont logical;
@@ -57,14 +63,33 @@ std::shared_ptr<const FontData> fontData(const LogicalFont& logical);
 // The family name of a loaded font.
 std::u16string familyOf(PangoFont* font);
 
+// The glyphs of a layout drawn with grey edges, as coverage: one alpha byte per pixel of box. The
+// box is in whole pixels from the layout's top-left rounded down to a whole pixel, where the
+// engine's placement puts the baseline, and with it every glyph, on a whole pixel row.
+struct TextCoverage {
+    Rect box;
+    std::vector<std::uint8_t> alpha;  // box.width() bytes per row
+};
+
+// A single-line layout with the measures the engine places it by, taken once.
+struct TextLayout {
+    LayoutPtr layout;
+    int width = 0;         // the logical width in whole pixels
+    double baseline = 0;   // from the layout's top, in pixels
+    PangoRectangle ink{};  // the glyphs' ink, in pixels from the layout's origin
+    // Drawn the first time the layout is drawn with grey edges (layoutCoverage).
+    mutable std::optional<TextCoverage> coverage;
+};
+
 // A single-line layout of text in font. With prefixes, '&' marks are taken out and underline
 // the character after them ("&&" stands for one '&'). Layouts are kept and handed out again
 // for the same font and text, since the engine measures and draws the same texts over and
 // over; the layout stays valid until the next call, which may drop it.
-PangoLayout* layoutFor(const Font& font, std::u16string_view text, bool prefixes,
-                       Antialias antialias = Antialias::Grey);
+const TextLayout& layoutFor(const Font& font, std::u16string_view text, bool prefixes,
+                            Antialias antialias = Antialias::Grey);
 
-// The layout's logical width in whole pixels.
-int layoutWidth(PangoLayout* layout);
+// The coverage of a layout with grey edges, drawn on first use. The same text in the same font
+// covers the same pixels wherever it is drawn, so it is drawn once rather than on every draw.
+const TextCoverage& layoutCoverage(const TextLayout& laidOut);
 
 }  // namespace tandel

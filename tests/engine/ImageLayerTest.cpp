@@ -301,6 +301,20 @@ TEST(Compositing, RowLoopsMatchThePixelRule) {
     blendRow(blended.data(), src.data(), kCount);
     EXPECT_EQ(blended, expected);
 
+    // Text coverage in one colour, with runs of no ink between strokes and a run of full ink.
+    const std::uint32_t bgr = 0x00C0A080;
+    std::vector<std::uint8_t> coverage(kCount);
+    std::vector<std::uint8_t> inked = dst;
+    for (int i = 0; i < kCount; ++i) {
+        const std::uint32_t a = i % 40 < 20 ? 0 : i % 40 < 24 ? 255 : next() >> 24;
+        coverage[std::size_t(i)] = std::uint8_t(a);
+        const std::uint32_t pixel = a << 24 | bgr;
+        blendPixel(&inked[std::size_t(4 * i)], reinterpret_cast<const std::uint8_t*>(&pixel), a);
+    }
+    std::vector<std::uint8_t> drawn = dst;
+    blendCoverageRow(drawn.data(), coverage.data(), bgr, kCount);
+    EXPECT_EQ(drawn, inked);
+
     std::vector<std::uint8_t> copied = dst;
     copyRowOpaque(copied.data(), src.data(), kCount);
     for (int i = 0; i < kCount; ++i) {

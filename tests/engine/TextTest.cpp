@@ -351,6 +351,44 @@ TEST(DrawText, TextIsClippedToTheRectAndTheClipBox) {
     }
 }
 
+// A text's glyphs are drawn once and kept: drawn again elsewhere, partly off the canvas or
+// clipped, the same text covers the same pixels, moved, as the first time.
+TEST(DrawText, TheSameTextCoversTheSamePixelsWhereverItIsDrawnAgain) {
+    const Font f = font(u"宋体", -17);
+    const std::u16string_view text = u"输入法 W&olf";  // an underlined character too
+    const Rect at{20, 5, 180, 35};
+    Canvas first = canvas(200, 40);
+    DrawTextAlpha(first, text, 0x3060C0, at, f, kDtSingleLine | kDtVCenter);
+    ASSERT_FALSE(changedBox(first, 0).isEmpty());
+    struct Case {
+        Point shift;
+        Rect clip;  // empty: the whole canvas
+    };
+    const Case cases[] = {{{0, 0}, {}}, {{7, 3}, {}}, {{-30, -9}, {}}, {{0, 0}, {40, 10, 90, 25}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.shift.x << "," << c.shift.y);
+        Canvas again = canvas(200, 40);
+        if (!c.clip.isEmpty()) {
+            again.setClip(c.clip);
+        }
+        DrawTextAlpha(again, text, 0x3060C0, at.offset(c.shift.x, c.shift.y), f,
+                      kDtSingleLine | kDtVCenter);
+        int differing = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                const bool drawn = c.clip.isEmpty() || c.clip.contains(x, y);
+                const int fromX = x - c.shift.x, fromY = y - c.shift.y;
+                if (drawn && !first.bounds().contains(fromX, fromY)) {
+                    continue;
+                }
+                const std::uint32_t expected = drawn ? first.pixels().argb(fromX, fromY) : 0;
+                differing += again.pixels().argb(x, y) != expected;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST(DrawText, NothingToDrawReturnsZero) {
     const Font f = font(u"宋体");
     Canvas alpha = canvas(40, 20);

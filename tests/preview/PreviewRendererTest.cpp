@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
+#include "Pictures.h"
+#include "RowCompositing.h"
 #include "Scenarios.h"
+#include "Tick.h"
 
 namespace tandel {
 namespace {
@@ -109,7 +115,7 @@ TEST_F(PreviewRendererTest, WindowTabsShowOneWindowAndRememberItsRects) {
 // The engine objects share one resource cache, whose colours each load sets anew: every window
 // is still drawn in its own colours, whatever was loaded after it.
 TEST_F(PreviewRendererTest, EachWindowKeepsItsOwnColoursWhateverLoadedLast) {
-    doc_.splitLineOn[0] = 1;  // the horizontal combined window's line only
+    doc_.splitLineOn[0] = 1;                    // the horizontal combined window's line only
     doc_.comboH.splitLine.colour = 0xFF0000FF;  // red
     doc_.splitLineOn[1] = 0;
     renderer_.Load(doc_);
@@ -122,6 +128,129 @@ TEST_F(PreviewRendererTest, EachWindowKeepsItsOwnColoursWhateverLoadedLast) {
         red = at(80 + window.width / 2, y) == 0xFFFF0000u;
     }
     EXPECT_TRUE(red) << "the split line of the first window";
+}
+
+// Each window is laid out with its own fonts and must be drawn with them too, whatever window was
+// loaded after it: the first window among the others is what the engine draws of it alone.
+TEST_F(PreviewRendererTest, EachWindowKeepsItsOwnFontsWhateverLoadedLast) {
+    doc_.splitV.candText.cnFontSize = 28;  // the others keep 16
+    doc_.splitV.compText.cnFontSize = 28;
+    doc_.layOut();
+    CInputSkinImpl alone;
+    alone.LoadSkin(kHorizontal, doc_.payload(), doc_.header.entryCount, 1);
+    LayoutContext context;
+    context.scheme = &INPUT_INFO();
+    alone.Layout(kRootWindow, &context);
+    Canvas drawn = *Canvas::create(context.width, context.height);
+    alone.Draw(kRootWindow, &drawn, nullptr);
+    Canvas expected = *Canvas::create(context.width, context.height, Canvas::Kind::Screen);
+    expected.fill(expected.bounds(), kPreviewBackgrounds[0]);
+    for (int y = 0; y < context.height; ++y) {
+        blendPremultipliedRow(expected.pixels().pixel(0, y), drawn.pixels().pixel(0, y),
+                              context.width);
+    }
+
+    renderer_.Load(doc_);  // the last window loaded, the only one changed, has other fonts
+    PreviewState state;
+    state.tab = kTabFont;
+    renderer_.Render(state, 800, 600);
+    ASSERT_EQ(renderer_.WindowContext(kHorizontal).width, context.width);
+    int differing = 0;
+    for (int y = 0; y < context.height; ++y) {
+        for (int x = 0; x < context.width; ++x) {
+            differing += at(80 + x, 20 + y) != expected.pixels().argb(x, y);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// The objects not reloaded, the layers not drawn again and the areas not composed again after
+// an edit hold what they would hold: after every step, rebuilt as opening a file rebuilds, the
+// preview is the document drawn anew.
+TEST_F(PreviewRendererTest, AfterEveryEditThePreviewIsTheDocumentDrawnAnew) {
+    const std::vector<std::uint8_t> picture = testing::pngBytes(60, 30, 0xFF2040FF);
+    const WindowHeader comboH = doc_.comboH.header;
+    const TextElement comboHText = doc_.comboH.compText;
+    const StatusHeader status = doc_.status.header;
+    struct Step {
+        const char* what;
+        std::function<void(SkinDocument&, PreviewState&)> edit;
+    };
+    const Step steps[] = {
+        {"a margin of the first window",
+         [](SkinDocument& d, PreviewState&) { d.comboH.compText.marginLeft += 7; }},
+        {"a taller first window moves the others down",
+         [](SkinDocument& d, PreviewState&) { d.comboH.compText.marginTop += 30; }},
+        {"a background picture of one window",
+         [&](SkinDocument& d, PreviewState&) { d.setPictureData(11, picture); }},
+        {"the status bar", [](SkinDocument& d, PreviewState&) { d.status.header.width += 40; }},
+        {"the font tab", [](SkinDocument&, PreviewState& s) { s.tab = kTabFont; }},
+        {"a check scene's scenario",
+         [](SkinDocument&, PreviewState& s) {
+             s.tab = kTabCheck;
+             s.scene = 3;
+         }},
+        {"the status scene", [](SkinDocument&, PreviewState& s) { s.scene = 1; }},
+        {"the horizontal window tab",
+         [](SkinDocument&, PreviewState& s) { s.tab = kTabHorizontal; }},
+        {"its split layout", [](SkinDocument&, PreviewState& s) { s.horizontalSplit = true; }},
+        {"the edit of the shown window",
+         [](SkinDocument& d, PreviewState&) { d.splitH.header.offsetY += 3; }},
+        {"the information tab on black",
+         [](SkinDocument&, PreviewState& s) {
+             s.tab = kTabInfo;
+             s.background = 2;
+         }},
+        {"the edits taken back",
+         [&](SkinDocument& d, PreviewState&) {
+             d.comboH.header = comboH;
+             d.comboH.compText = comboHText;
+             d.status.header = status;
+             d.resetPictureToDefault(11);
+         }},
+    };
+    PreviewState state;
+    const Canvas& shown = renderer_.Composition();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.edit(doc_, state);
+        renderer_.RebuildSkins(doc_, true, state);
+        renderer_.RebuildSkins(doc_, false, state);
+        const auto scenes = [](Canvas& layer) {
+            layer.fill({0, 0, 30, 10}, 0xFF00FF00);
+            return Size{30, 10};
+        };
+        renderer_.Render(state, 800, 600, scenes);
+        PreviewRenderer fresh(1024, 2048);
+        fresh.Load(doc_);
+        fresh.RebuildSkins(doc_, false, state);
+        fresh.Render(state, 800, 600, scenes);
+        const Canvas& anew = fresh.Composition();
+        ASSERT_EQ(shown.width(), anew.width());
+        ASSERT_EQ(shown.height(), anew.height());
+        EXPECT_EQ(
+            std::memcmp(shown.pixels().data(), anew.pixels().data(), anew.pixels().byteSize()), 0);
+    }
+}
+
+// An animation step is drawn: the window's layer is not kept past it.
+TEST_F(PreviewRendererTest, AnAnimationStepShowsTheNextFrame) {
+    static std::uint32_t now = 1000;
+    SetTickSource([] { return now; });
+    const std::vector<std::uint8_t> animated = testing::animatedGifBytes(60, 30, 3);
+    doc_.setPictureData(9, animated);
+    renderer_.Load(doc_);
+    PreviewState state;
+    state.tab = kTabFont;
+    renderer_.Render(state, 800, 600);
+    const LayoutContext& window = renderer_.WindowContext(kHorizontal);
+    const std::uint32_t before = at(80 + window.width / 2, 20 + window.height / 2);
+    EXPECT_FALSE(renderer_.StepAnimation()) << "the first step starts the clock";
+    now += 500;
+    EXPECT_TRUE(renderer_.StepAnimation());
+    renderer_.Render(state, 800, 600);
+    EXPECT_NE(at(80 + window.width / 2, 20 + window.height / 2), before);
+    SetTickSource(nullptr);
 }
 
 TEST_F(PreviewRendererTest, SurfacesGrowForLargerContent) {

@@ -98,7 +98,7 @@ int runRender(const std::vector<std::string>& args) {
     Size content;
     Size extent;
     for (int pass = 0; pass < 2; ++pass) {
-        Canvas& surface = renderer.Composition();
+        const Canvas& surface = renderer.Composition();
         content = renderer.Render(state, surface.width(), surface.height(), statusScenes);
         // The status scene is blended from the layer's origin to (80, 20).
         const int left = renderer.Spacing(80), top = renderer.Spacing(20);

@@ -1,0 +1,32 @@
+#include "DrawnLayer.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tandel {
+
+const Canvas& DrawnLayer::drawn(const LayerStamp& stamp, const Painter& paint) {
+    if (stamp_ == stamp) {
+        return canvas_;
+    }
+    stamp_ = stamp;
+    // The layer only grows: a guide dragged a pixel at a time changes a window's size with
+    // every move.
+    if (stamp.width > canvas_.width() || stamp.height > canvas_.height()) {
+        std::optional<Canvas> grown = Canvas::create(std::max(stamp.width, canvas_.width()),
+                                                     std::max(stamp.height, canvas_.height()));
+        canvas_ = grown ? std::move(*grown) : Canvas{};
+    }
+    if (canvas_.pixels().isEmpty()) {
+        return canvas_;
+    }
+    // Only the part that is blended is read: it alone starts clear, and the engine draws into it
+    // alone.
+    const Rect blended{0, 0, stamp.width, stamp.height};
+    canvas_.setClip(blended);
+    canvas_.fill(blended, 0);
+    paint(canvas_);
+    return canvas_;
+}
+
+}  // namespace tandel
