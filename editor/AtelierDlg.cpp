@@ -361,14 +361,7 @@ void CAtelierDlg::SetEditAreaFlag(int windowKind, bool shown) {
 
 void CAtelierDlg::SetSplitFlag(int windowKind, bool split) {
     bool& flag = windowKind == 4 ? verticalSplit_ : horizontalSplit_;
-    const bool changed = flag != split;
     flag = split;
-    // The window tabs reload only the kind they show, so the layout now shown may have missed
-    // edits made while the other one showed (the page-turn buttons both layouts share).
-    const int tab = windowKind == 4 ? kTabVertical : kTabHorizontal;
-    if (changed && currentTab_ == tab && !loading_) {
-        renderer_.RebuildSkins(document_, false, previewState());
-    }
     LayoutControls(centralWidget()->width(), centralWidget()->height());
     RedrawPreview();
 }
@@ -783,7 +776,7 @@ void CAtelierDlg::OnNew() {
     document_.layOut();
     reloadPagesAfterNew();
     skinChanged_ = true;
-    rebuildEveryKind();
+    RebuildSkins(false);
     untitled_ = -1;
     currentPath_.clear();
     RedrawPreview();
@@ -817,7 +810,7 @@ void CAtelierDlg::OpenFile(const QString& path) {
     skinChanged_ = true;
     loading_ = false;
     RebuildSkins(true);
-    rebuildEveryKind();
+    RebuildSkins(false);
     RedrawPreview();
     history_->Reset();
 }
@@ -846,19 +839,8 @@ void CAtelierDlg::showRestoredSkin() {
     loading_ = false;
     skinChanged_ = true;
     RebuildSkins(true);
-    rebuildEveryKind();
-    RedrawPreview();
-}
-
-void CAtelierDlg::rebuildEveryKind() {
-    // The window tabs reload only the kind they show; every other tab reloads all four, and
-    // the check tab keeps its scene's scenario.
-    const int tab = currentTab_;
-    if (tab == kTabHorizontal || tab == kTabVertical) {
-        currentTab_ = kTabInfo;
-    }
     RebuildSkins(false);
-    currentTab_ = tab;
+    RedrawPreview();
 }
 
 void CAtelierDlg::OnDropFiles(const QStringList& paths) {

@@ -142,8 +142,6 @@ private:
     // The key works whatever page control has the focus, beside the item whose text names it.
     void addShortcut(const QKeySequence& key, QAction* item);
     void connectScrollBar(QScrollBar* bar);
-    // Reloads all four window kinds, whatever window tab shows.
-    void rebuildEveryKind();
     void openPendingFiles();
     // The save prompt before the skin is replaced or the window closes: false keeps the skin
     // (cancelled, or its save did not complete).

@@ -79,14 +79,10 @@ void PreviewRenderer::RebuildSkins(SkinDocument& document, bool statusOnly,
     for (LayoutContext& context : windowContexts_) {
         context.scheme = scenario(state);
     }
-    if (state.tab == kTabHorizontal) {
-        reloadKind(document, state.horizontalSplit ? kHorizontalSplit : kHorizontal);
-    } else if (state.tab == kTabVertical) {
-        reloadKind(document, state.verticalSplit ? kVerticalSplit : kVertical);
-    } else {
-        for (int kind = 0; kind < 4; ++kind) {
-            reloadKind(document, kind);
-        }
+    // Every kind, also on a window tab that shows one: a kind whose inputs the edit left alone
+    // is not loaded again, and one that is would otherwise show old pixels on the next tab.
+    for (int kind = 0; kind < 4; ++kind) {
+        reloadKind(document, kind);
     }
 }
 

@@ -70,8 +70,8 @@ public:
     // Loads what the input method would show for these settings into every engine object (the
     // installed skin they name, else the built-in skin), each with its own window mode.
     void LoadInstalled(const SkinSettings& settings);
-    // Reloads the engine objects the state needs and lays them out again: only the status bar
-    // with statusOnly; the window kind in use on the window tabs; else all four.
+    // Reloads the engine objects whose inputs changed and lays them out again: only the status
+    // bar with statusOnly, else the four window kinds, drawn in the state's scenario.
     void RebuildSkins(SkinDocument& document, bool statusOnly, const PreviewState& state);
     // Draws the state's preview into the composition surface over its background colour and
     // returns the content size (0 x 0 for the tabs that show a fixed view). viewWidth and

@@ -238,17 +238,25 @@ TEST_F(MainWindowTest, TheWindowPagesSetTheEditAreaAndTheLayoutTheyPreview) {
     EXPECT_EQ(window->Preview()->height(), height);
     EXPECT_TRUE(window->EditAreaFlag(4));  // the other tab's flag stays
 
-    // An edit both layouts share, made while the combined one showed: the split layout shows
-    // it as soon as it is chosen, though nothing marked the skin changed since.
+    // An edit of the split layout, made as a page makes it while the combined one showed: the
+    // split layout shows it as soon as it is chosen, and so does every tab that shows it.
     const int splitWidth = window->Renderer().WindowContext(kHorizontalSplit).width;
     document.splitH.candText.marginLeft += 40;
-    window->SetSkinChanged(false);
+    window->SetSkinChanged(true);
+    window->RebuildSkins(false);
     window->SetSplitFlag(3, true);
     EXPECT_TRUE(window->SplitFlag(3));
     EXPECT_EQ(window->Renderer().WindowContext(kHorizontalSplit).width, splitWidth + 40);
     const Rect whole = window->WindowRect();
     EXPECT_EQ(whole.right - whole.left, splitWidth + 40);
     EXPECT_FALSE(window->InnerRect().isEmpty());
+
+    window->SetSplitFlag(3, false);
+    document.splitH.candText.marginLeft += 10;
+    window->SetSkinChanged(true);
+    window->RebuildSkins(false);
+    window->Tabs()->setCurrentIndex(kTabInfo);
+    EXPECT_EQ(window->Renderer().WindowContext(kHorizontalSplit).width, splitWidth + 50);
 }
 
 TEST_F(MainWindowTest, ScrollBarsForContentTallerThanThePreview) {
