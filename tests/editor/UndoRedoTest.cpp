@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <functional>
+#include <ostream>
 
 #include "DlgInputSelfImage.h"
 #include "DlgInputWindowArea.h"
@@ -87,6 +88,11 @@ struct EditCase {
     std::function<void(EveryEditTest&)> edit;
     const char16_t* step;
 };
+
+// Test listings name the case rather than dumping its bytes.
+void PrintTo(const EditCase& edit, std::ostream* out) {
+    *out << edit.id;
+}
 
 class EveryEditTest : public UndoRedoTest, public ::testing::WithParamInterface<EditCase> {
 public:
