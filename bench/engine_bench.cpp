@@ -263,20 +263,30 @@ BENCHMARK(BM_Cairo_NineGridTiled);
 constexpr char16_t kCandidateLine[] = u"1.输入法 2.输入 3.书 4.数 5.输";
 constexpr int kLineW = 400, kLineH = 24;
 
-void BM_Ours_CandidateLine(benchmark::State& state) {
+// A line not drawn before, every time: the candidate line with a new number after it, laid out,
+// shaped and its glyphs drawn anew on both sides.
+std::string lineNumber(int n) {
+    return " " + std::to_string(n % 1000000);
+}
+
+// Our text drawing of lineFor(n) at the n-th draw.
+template <typename LineFor>
+void drawOurLines(benchmark::State& state, LineFor lineFor) {
     Font font(LogicalFont{u"宋体", -16, 400, false});
     Canvas canvas = ourCanvas(kLineW, kLineH);
+    int n = 0;
     for (auto _ : state) {
-        DrawTextAlpha(canvas, kCandidateLine, 0xFFE47A1C, {0, 0, kLineW, kLineH}, font,
+        DrawTextAlpha(canvas, lineFor(++n), 0xFFE47A1C, {0, 0, kLineW, kLineH}, font,
                       kDtSingleLine | kDtVCenter | kDtNoPrefix);
         benchmark::ClobberMemory();
     }
     setPixels(state, kLineW, kLineH);
 }
-BENCHMARK(BM_Ours_CandidateLine);
 
-// Pango straight onto a Cairo surface, with the face our fonts resolve 宋体 to.
-void BM_Cairo_CandidateLine(benchmark::State& state) {
+// Pango straight onto a Cairo surface, with the face our fonts resolve 宋体 to; the layout's
+// text is set to lineFor(n) at the n-th draw when it differs from the last one.
+template <typename LineFor>
+void drawCairoLines(benchmark::State& state, LineFor lineFor) {
     Font font(LogicalFont{u"宋体", -16, 400, false});
     cairo_surface_t* canvas = cairoCanvas(kLineW, kLineH);
     cairo_t* cr = cairo_create(canvas);
@@ -289,8 +299,14 @@ void BM_Cairo_CandidateLine(benchmark::State& state) {
     pango_font_description_set_family(description, family.c_str());
     pango_font_description_set_absolute_size(description, 16 * PANGO_SCALE);
     pango_layout_set_font_description(layout, description);
-    pango_layout_set_text(layout, "1.输入法 2.输入 3.书 4.数 5.输", -1);
+    std::string shown;
+    int n = 0;
     for (auto _ : state) {
+        const auto line = lineFor(++n);
+        if (line != shown) {
+            shown = line;
+            pango_layout_set_text(layout, shown.c_str(), -1);
+        }
         cairo_set_source_rgb(cr, 0.1, 0.5, 0.9);
         cairo_move_to(cr, 0, 2);
         pango_cairo_show_layout(cr, layout);
@@ -302,58 +318,30 @@ void BM_Cairo_CandidateLine(benchmark::State& state) {
     cairo_surface_destroy(canvas);
     setPixels(state, kLineW, kLineH);
 }
+
+void BM_Ours_CandidateLine(benchmark::State& state) {
+    drawOurLines(state, [](int) { return std::u16string_view(kCandidateLine); });
+}
+BENCHMARK(BM_Ours_CandidateLine);
+
+void BM_Cairo_CandidateLine(benchmark::State& state) {
+    drawCairoLines(state, [](int) { return std::string_view("1.输入法 2.输入 3.书 4.数 5.输"); });
+}
 BENCHMARK(BM_Cairo_CandidateLine);
 
-// A line not drawn before, every time: the candidate line with a new number after it, laid out,
-// shaped and its glyphs drawn anew on both sides.
-std::string lineNumber(int n) {
-    return " " + std::to_string(n % 1000000);
-}
-
 void BM_Ours_NewCandidateLine(benchmark::State& state) {
-    Font font(LogicalFont{u"宋体", -16, 400, false});
-    Canvas canvas = ourCanvas(kLineW, kLineH);
-    int n = 0;
-    for (auto _ : state) {
+    drawOurLines(state, [](int n) {
         std::u16string line = kCandidateLine;
-        for (char c : lineNumber(++n)) {
+        for (char c : lineNumber(n)) {
             line += char16_t(c);
         }
-        DrawTextAlpha(canvas, line, 0xFFE47A1C, {0, 0, kLineW, kLineH}, font,
-                      kDtSingleLine | kDtVCenter | kDtNoPrefix);
-        benchmark::ClobberMemory();
-    }
-    setPixels(state, kLineW, kLineH);
+        return line;
+    });
 }
 BENCHMARK(BM_Ours_NewCandidateLine);
 
 void BM_Cairo_NewCandidateLine(benchmark::State& state) {
-    Font font(LogicalFont{u"宋体", -16, 400, false});
-    cairo_surface_t* canvas = cairoCanvas(kLineW, kLineH);
-    cairo_t* cr = cairo_create(canvas);
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* description = pango_font_description_new();
-    std::string family;
-    for (char16_t c : font.family()) {
-        family += char(c);
-    }
-    pango_font_description_set_family(description, family.c_str());
-    pango_font_description_set_absolute_size(description, 16 * PANGO_SCALE);
-    pango_layout_set_font_description(layout, description);
-    int n = 0;
-    for (auto _ : state) {
-        const std::string line = "1.输入法 2.输入 3.书 4.数 5.输" + lineNumber(++n);
-        pango_layout_set_text(layout, line.c_str(), -1);
-        cairo_set_source_rgb(cr, 0.1, 0.5, 0.9);
-        cairo_move_to(cr, 0, 2);
-        pango_cairo_show_layout(cr, layout);
-        cairo_surface_flush(canvas);
-    }
-    pango_font_description_free(description);
-    g_object_unref(layout);
-    cairo_destroy(cr);
-    cairo_surface_destroy(canvas);
-    setPixels(state, kLineW, kLineH);
+    drawCairoLines(state, [](int n) { return "1.输入法 2.输入 3.书 4.数 5.输" + lineNumber(n); });
 }
 BENCHMARK(BM_Cairo_NewCandidateLine);
 

@@ -4,8 +4,8 @@
 
 namespace tandel {
 
-std::optional<Canvas> Canvas::create(int width, int height, Kind kind) {
-    std::optional<Bitmap> pixels = Bitmap::create(width, height);
+std::optional<Canvas> Canvas::create(int width, int height, Kind kind, int maxSide) {
+    std::optional<Bitmap> pixels = Bitmap::create(width, height, maxSide);
     if (!pixels) {
         return std::nullopt;
     }

@@ -18,7 +18,8 @@ public:
 
     Canvas() = default;
     // A cleared (transparent black) canvas; nothing when the size is empty or too large.
-    static std::optional<Canvas> create(int width, int height, Kind kind = Kind::Alpha);
+    static std::optional<Canvas> create(int width, int height, Kind kind = Kind::Alpha,
+                                        int maxSide = kMaxImageSide);
 
     int width() const { return pixels_.width(); }
     int height() const { return pixels_.height(); }

@@ -9,7 +9,8 @@ namespace tandel {
 namespace {
 
 Canvas makeSurface(int width, int height, Canvas::Kind kind) {
-    std::optional<Canvas> canvas = Canvas::create(std::max(width, 1), std::max(height, 1), kind);
+    std::optional<Canvas> canvas =
+        Canvas::create(std::max(width, 1), std::max(height, 1), kind, kMaxSurfaceSide);
     return canvas ? std::move(*canvas) : Canvas{};
 }
 

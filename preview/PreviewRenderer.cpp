@@ -169,8 +169,14 @@ bool PreviewRenderer::GrowFor(Size content) {
     if (!wider && !taller) {
         return false;
     }
-    width = wider ? content.cx + left : width;
-    height = taller ? content.cy + Spacing(200) : height;
+    // Never beyond what a surface may hold: content further down is not shown, rather than
+    // nothing at all.
+    width = std::min(wider ? content.cx + left : width, kMaxSurfaceSide);
+    height = std::min({taller ? content.cy + Spacing(200) : height, kMaxSurfaceSide,
+                       int(kMaxImagePixels / std::uint64_t(width))});
+    if (width == composition_.surface().width() && height == composition_.surface().height()) {
+        return false;
+    }
     composition_.resize(width, height);
     return true;
 }

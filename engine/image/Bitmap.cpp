@@ -4,13 +4,13 @@
 
 namespace tandel {
 
-bool withinImageLimits(std::int64_t width, std::int64_t height) {
-    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+bool withinImageLimits(std::int64_t width, std::int64_t height, int maxSide) {
+    return width > 0 && height > 0 && width <= maxSide && height <= maxSide &&
            std::uint64_t(width) * std::uint64_t(height) <= kMaxImagePixels;
 }
 
-std::optional<Bitmap> Bitmap::create(int width, int height) {
-    if (!withinImageLimits(width, height)) {
+std::optional<Bitmap> Bitmap::create(int width, int height, int maxSide) {
+    if (!withinImageLimits(width, height, maxSide)) {
         return std::nullopt;
     }
     return allocate(width, height, true);

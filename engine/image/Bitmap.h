@@ -14,12 +14,15 @@ namespace tandel {
 // Limits against hostile files, checked before any pixel buffer is allocated.
 inline constexpr int kMaxImageSide = 8192;
 inline constexpr std::uint64_t kMaxImagePixels = std::uint64_t(64) << 20;  // all frames together
+// Surfaces the program sizes itself, never from a file, may be longer on a side (the preview of a
+// large skin on a screen of twice the DPI); the pixel limit still holds.
+inline constexpr int kMaxSurfaceSide = 32767;
 
 class Bitmap {
 public:
     Bitmap() = default;
     // A zeroed (transparent black) bitmap; nothing when the size is empty or over the limits.
-    static std::optional<Bitmap> create(int width, int height);
+    static std::optional<Bitmap> create(int width, int height, int maxSide = kMaxImageSide);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -67,6 +70,6 @@ private:
 };
 
 // Whether a picture of the given size is within the limits.
-bool withinImageLimits(std::int64_t width, std::int64_t height);
+bool withinImageLimits(std::int64_t width, std::int64_t height, int maxSide = kMaxImageSide);
 
 }  // namespace tandel

@@ -258,6 +258,15 @@ TEST_F(PreviewRendererTest, SurfacesGrowForLargerContent) {
     EXPECT_TRUE(renderer_.GrowFor({1000, 2100}));
     EXPECT_EQ(renderer_.Composition().width(), 1080);
     EXPECT_EQ(renderer_.Composition().height(), 2300);
+    // Taller than any picture may be: a large skin at twice the DPI.
+    EXPECT_TRUE(renderer_.GrowFor({1000, 10000}));
+    EXPECT_EQ(renderer_.Composition().height(), 10200);
+    // Beyond what a surface may hold, it grows as far as it may, and keeps what it has.
+    EXPECT_TRUE(renderer_.GrowFor({10000, 30000}));
+    EXPECT_EQ(renderer_.Composition().width(), 10080);
+    EXPECT_EQ(renderer_.Composition().height(), int(kMaxImagePixels / 10080));
+    EXPECT_FALSE(renderer_.GrowFor({10000, 30000}));
+    EXPECT_FALSE(renderer_.Composition().pixels().isEmpty());
 }
 
 }  // namespace

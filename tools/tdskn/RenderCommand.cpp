@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <string>
 
 #include "Codecs.h"
 #include "CommandLine.h"
@@ -20,8 +21,6 @@ constexpr std::int32_t kDefaultStatusItems = 0x1 | 0x2 | 0x4 | 0x400;
 
 // The composition surface's top-left part as an opaque PNG.
 bool writePreview(const std::string& path, const Canvas& composition, int width, int height) {
-    width = std::min(width, composition.width());
-    height = std::min(height, composition.height());
     Bitmap picture = composition.pixels().cropped(0, 0, width, height);
     picture.setHasAlpha(false);
     std::optional<std::vector<std::uint8_t>> png = encodePng(picture);
@@ -107,6 +106,10 @@ int runRender(const std::vector<std::string>& args) {
         if (!renderer.GrowFor(extent)) {
             break;
         }
+    }
+    if (extent.cx > renderer.Composition().width() || extent.cy > renderer.Composition().height()) {
+        return fail("the preview is too large to draw: " + std::to_string(extent.cx) + " x " +
+                    std::to_string(extent.cy) + " pixels");
     }
     if (!writePreview(a.options["-o"], renderer.Composition(), extent.cx, extent.cy)) {
         return fail("cannot write " + a.options["-o"]);
