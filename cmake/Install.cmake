@@ -17,6 +17,28 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/assets/help/skinhelp.html
         DESTINATION ${CMAKE_INSTALL_DATADIR}/tandel-skin-editor)
 
+# The manual pages and the changelog, compressed as Debian installs them (-n: no time stamp,
+# so the same sources give the same package), and the licence.
+find_program(GZIP gzip REQUIRED)
+set(compressed)
+foreach(source man/tandel-skin-editor.1 man/tdskn.1 man/TandelConfig.1 debian/changelog)
+    get_filename_component(name ${source} NAME)
+    set(output ${PROJECT_BINARY_DIR}/documents/${name}.gz)
+    add_custom_command(OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/documents
+        COMMAND sh -c "${GZIP} -9nc '${PROJECT_SOURCE_DIR}/assets/${source}' > '${output}'"
+        DEPENDS ${PROJECT_SOURCE_DIR}/assets/${source}
+        VERBATIM)
+    list(APPEND compressed ${output})
+endforeach()
+add_custom_target(documents ALL DEPENDS ${compressed})
+list(FILTER compressed INCLUDE REGEX "\\.1\\.gz$")
+install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(docdir ${CMAKE_INSTALL_DATADIR}/doc/tandel-skin-editor)
+install(FILES ${PROJECT_BINARY_DIR}/documents/changelog.gz
+              ${PROJECT_SOURCE_DIR}/assets/debian/copyright
+        DESTINATION ${docdir})
+
 # The desktop's caches of file types, entries and icons, refreshed for an install into a live
 # system when their tools are there; a staged install (DESTDIR) leaves them to its package. A
 # tool that fails never fails the install.

@@ -5,7 +5,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tandel-skin-editor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Tandel skin editor developers")
+set(CPACK_PACKAGE_CONTACT "Tandel skin editor developers <skin-editor@tandel.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "skin editor of the Tandel (澜石) input method")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "The skin editor of the 澜石输入法 (Tandel) pinyin input method: design the candidate\n"
