@@ -421,11 +421,15 @@ void CAtelierDlg::renderPreview() {
     const int viewHeight = inPixels(preview_->height(), ratio);
     // The check wizard's status scene is the status page's drawing.
     auto* status = dynamic_cast<CDlgSkinStatus*>(Page(kTabStatus));
-    content_ = renderer_.Render(previewState(), viewWidth, viewHeight, [status](Canvas& layer) {
+    const auto statusScenes = [status](Canvas& layer) {
         return status != nullptr ? status->DrawStatusScenes(layer) : Size{};
-    });
+    };
+    // A surface that grew starts empty, so the content is drawn again until it fits or the
+    // surface can grow no further.
+    do {
+        content_ = renderer_.Render(previewState(), viewWidth, viewHeight, statusScenes);
+    } while (renderer_.GrowFor(content_));
     updateScrollBars(viewWidth, viewHeight);
-    renderer_.GrowFor(content_);
 }
 
 void CAtelierDlg::updateScrollBars(int viewWidth, int viewHeight) {

@@ -2,10 +2,12 @@
 // pages, the edit areas the pages draw, the window tabs with a text box picked and with the
 // split layout, and every check scene, each scrolled to its start and to its end, for a new skin
 // and for the heavy skin. The digests were taken from the drawing of the editor before its
-// redraw learned to skip work, with the fonts the set-up installs.
+// redraw learned to skip work, with the fonts the set-up installs; two views that had been taken
+// black, while the surface grew, were taken again once they were drawn.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -17,9 +19,11 @@
 #include "CheckWizard.h"
 #include "DlgInPutWindow.h"
 #include "DlgSkinStatus.h"
+#include "DlgStatusBackG.h"
 #include "FakeServices.h"
 #include "HeavySkin.h"
 #include "Md5.h"
+#include "Pictures.h"
 #include "SkinDocument.h"
 #include "TestFiles.h"
 #include "Tick.h"
@@ -32,9 +36,29 @@ std::uint32_t stillTick() {
     return 1;
 }
 
+// Said of a view that shows one colour only: no view of the preview is empty, so such a view is
+// never recorded nor accepted.
+constexpr const char* kFlat = "a single flat colour";
+
+bool isFlat(const QImage& image) {
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[x] != first) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // The widget as it paints itself: its size and the digest of its pixels.
 std::string digestOf(QWidget* widget) {
     const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (isFlat(image)) {
+        return kFlat;
+    }
     std::string bytes;
     for (int y = 0; y < image.height(); ++y) {
         bytes.append(reinterpret_cast<const char*>(image.constScanLine(y)),
@@ -120,7 +144,7 @@ struct Expected {
 
 const Expected kExpected[] = {
     {"tab 0", "680x739 83b0700bc2c11a62d69fb7583c2f2b57",
-     "663x722 ad4ff1175b8543197e0ff4edbce6701d"},
+     "663x722 8d069def0484f8440b2c2c73a4ea0cf4"},
     {"tab 0 end", "680x739 83b0700bc2c11a62d69fb7583c2f2b57",
      "663x722 719a730fa0ab8bc10498c34cb14b10c6"},
     {"tab 1", "680x739 f10cf3f53b79e9a0a46d9288365c5bb3",
@@ -163,7 +187,7 @@ const Expected kExpected[] = {
      "680x739 dd3b397a7eaa9681a3cc3f87631cf26e"},
     {"scene 1 end", "680x739 417709b2c0940f4b326c98f526b7cfc0",
      "680x739 dd3b397a7eaa9681a3cc3f87631cf26e"},
-    {"scene 2", "680x722 6c7b12d68fadd3506afa57d880c32ab3",
+    {"scene 2", "680x722 e33ea507befc154db9557de42a0a3e84",
      "663x722 6c821c9075616d48e78bc96d30bd0170"},
     {"scene 2 end", "680x722 35bd349741b931f1802ea09ca41a3b19",
      "663x722 98f0f01faf4b2f8f7a14b70b62dbea37"},
@@ -205,6 +229,10 @@ protected:
             expected[e.view] = e.*digest;
         }
         for (const auto& [view, got] : views) {
+            if (got == kFlat) {
+                ADD_FAILURE() << view << " shows " << kFlat;
+                continue;
+            }
             const auto it = expected.find(view);
             EXPECT_TRUE(it != expected.end() && it->second == got)
                 << "{\"" << view << "\", \"" << got << "\"}";
@@ -214,6 +242,46 @@ protected:
 
     TemporaryFolder folder;
 };
+
+// Check scenes taller than the surface the preview starts with: it grows, and the view shows
+// the content drawn again rather than the new surface empty.
+TEST_F(PreviewPixelsTest, AViewThatMakesTheSurfaceGrowShowsItsContent) {
+    const std::vector<std::uint8_t> tallBar = pngBytes(30, 300, 0x3366CCFF);
+    struct Case {
+        const char* what;
+        int scene;
+        bool tallStatusBar;
+    };
+    const Case cases[] = {
+        {"the long input of a new skin", 2, false},
+        {"the status scene of a 30 x 300 status bar", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkinDocument document;
+        FakeServices services;
+        CAtelierDlg window(document, services);
+        window.resize(1000, 760);
+        window.show();
+        if (c.tallStatusBar) {
+            writeFile(folder / "bar.png", tallBar);
+            services.openAnswers = {QString::fromStdString((folder / "bar.png").string())};
+            dynamic_cast<CDlgSkinStatus*>(window.Page(kTabStatus))
+                ->BackgroundPage()
+                ->ImportButton()
+                ->click();
+        }
+        const Canvas& surface = window.Renderer().Composition();
+        const std::uint64_t surfacePixels = std::uint64_t(surface.width()) * surface.height();
+        window.Tabs()->setCurrentIndex(kTabCheck);
+        window.CheckPage()->ShowScene(c.scene);
+        EXPECT_GT(std::uint64_t(surface.width()) * surface.height(), surfacePixels) << "it grew";
+        EXPECT_NE(digestOf(window.Preview()), kFlat);
+        window.OnScroll(true, CAtelierDlg::kBottom, 0);
+        EXPECT_NE(digestOf(window.Preview()), kFlat) << "scrolled to the end";
+        services.promptAnswers = {kSavePromptNo};
+    }
+}
 
 TEST_F(PreviewPixelsTest, ANewSkin) {
     SkinDocument document;
