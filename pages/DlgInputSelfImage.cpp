@@ -129,13 +129,11 @@ void CDlgInputSelfImage::onAlignmentChanged(int index) {
 
 void CDlgInputSelfImage::onOffsetChanged(std::int16_t ImageElement::*offset, std::int32_t value) {
     ImageElement* picture = record();
-    if (picture == nullptr) {
+    if (refreshing_ || picture == nullptr) {
         return;
     }
     picture->*offset = std::int16_t(value);
-    if (!refreshing_) {
-        NotifyUpdate();
-    }
+    NotifyUpdate();
 }
 
 void CDlgInputSelfImage::paintEvent(QPaintEvent*) {

@@ -70,7 +70,7 @@ void CDlgInputWindowArea::onMarginChanged(int side, std::int32_t value) {
         default: margins_.bottom = value; break;
     }
     TextElement* box = Bound() ? TextBoxRecord(document_, Binding()) : nullptr;
-    if (box == nullptr) {
+    if (refreshing_ || box == nullptr) {
         return;
     }
     const auto margin = std::uint16_t(value);
@@ -80,9 +80,7 @@ void CDlgInputWindowArea::onMarginChanged(int side, std::int32_t value) {
         case kTop: box->marginTop = margin; break;
         default: box->marginBottom = margin; break;
     }
-    if (!refreshing_) {
-        NotifyUpdate();
-    }
+    NotifyUpdate();
 }
 
 }  // namespace tandel

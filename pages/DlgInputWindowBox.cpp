@@ -169,13 +169,11 @@ void CDlgInputWindowBox::onAlignmentChanged(int index) {
 
 void CDlgInputWindowBox::onOffsetChanged(std::int16_t ImageElement::*offset, std::int32_t value) {
     ImageElement* box = Bound() ? ToolboxRecord(document_, Binding()) : nullptr;
-    if (box == nullptr) {
+    if (refreshing_ || box == nullptr) {
         return;
     }
     box->*offset = std::int16_t(value);
-    if (!refreshing_) {
-        NotifyUpdate();
-    }
+    NotifyUpdate();
 }
 
 void CDlgInputWindowBox::onShowClicked(bool on) {

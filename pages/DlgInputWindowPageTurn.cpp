@@ -94,10 +94,6 @@ CDlgInputWindowPageTurn::CDlgInputWindowPageTurn(SkinDocument& document, Platfor
             [this](std::int32_t x) { onOffsetChanged(&ButtonElement::x, x); });
     connect(y_, &NumberField::ValueChanged, this,
             [this](std::int32_t y) { onOffsetChanged(&ButtonElement::y, y); });
-    connect(length_, &NumberField::ValueChanged, this,
-            [this](std::int32_t w) { onSizeChanged(&ButtonElement::width, w); });
-    connect(width_, &NumberField::ValueChanged, this,
-            [this](std::int32_t h) { onSizeChanged(&ButtonElement::height, h); });
     MarkChangedOnInput(x_);
     MarkChangedOnInput(y_);
 }
@@ -153,8 +149,7 @@ void CDlgInputWindowPageTurn::OnImport(int state) {
         document_.importPicture(slot, strip.toStdU16String());
         QFile::remove(strip);
     }
-    length_->SetValue(w);
-    width_->SetValue(h);
+    setSize(w, h);
     update();
     NotifyChangedAndUpdate();
 }
@@ -172,8 +167,8 @@ void CDlgInputWindowPageTurn::OnRestore() {
     const bool decoded = slot < kSlotCount &&
                          restored.decode(document_.pictures[std::size_t(slot)].bytes()) &&
                          restored.width() >= kStateCount;
-    length_->SetValue(decoded ? restored.width() / kStateCount : kRestoredWidth);
-    width_->SetValue(decoded ? restored.height() : kRestoredHeight);
+    setSize(decoded ? restored.width() / kStateCount : kRestoredWidth,
+            decoded ? restored.height() : kRestoredHeight);
     NotifyChangedAndUpdate();
     update();
 }
@@ -192,27 +187,22 @@ void CDlgInputWindowPageTurn::onAlignmentChanged(int index) {
 void CDlgInputWindowPageTurn::onOffsetChanged(std::int16_t ButtonElement::*offset,
                                               std::int32_t value) {
     ButtonElement* button = Bound() ? PageButtonRecord(document_, Binding()) : nullptr;
-    if (button == nullptr) {
+    if (refreshing_ || button == nullptr) {
         return;
     }
     button->*offset = std::int16_t(value);
-    if (!refreshing_) {
-        NotifyUpdate();
-    }
+    NotifyUpdate();
 }
 
-void CDlgInputWindowPageTurn::onSizeChanged(std::uint16_t ButtonElement::*size,
-                                            std::int32_t value) {
-    if (!Bound()) {
-        return;
-    }
+void CDlgInputWindowPageTurn::setSize(int width, int height) {
+    // Written whatever the fields show: the layouts need not agree before.
     for (ButtonElement* button :
          PageButtonRecords(document_, IsNextPageButton(Binding().controlId))) {
-        button->*size = std::uint16_t(value);
+        button->width = std::uint16_t(width);
+        button->height = std::uint16_t(height);
     }
-    if (!refreshing_) {
-        NotifyUpdate();
-    }
+    length_->SetValue(width);
+    width_->SetValue(height);
 }
 
 void CDlgInputWindowPageTurn::paintEvent(QPaintEvent*) {

@@ -54,8 +54,8 @@ protected:
 private:
     void onAlignmentChanged(int index);
     void onOffsetChanged(std::int16_t ButtonElement::*offset, std::int32_t value);
-    // Writes a size field into this side's button of every layout.
-    void onSizeChanged(std::uint16_t ButtonElement::*size, std::int32_t value);
+    // Gives this side's button of every layout the size, and shows it.
+    void setSize(int width, int height);
 
     SkinDocument& document_;
     PlatformServices& services_;

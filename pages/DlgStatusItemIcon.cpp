@@ -147,10 +147,12 @@ int CDlgStatusItemIcon::Refresh() {
         return 0;
     }
     const PlacementHead head = document_.status.head(elementId_).value_or(PlacementHead{});
+    refreshing_ = true;
     x_->SetValue(head.x);
     y_->SetValue(head.y);
     width_->SetValue(head.width);
     height_->SetValue(head.height);
+    refreshing_ = false;
     updateShownCheck();
     restore_->setEnabled(!document_.picturePath(pictureSlot_).empty());
     return 1;
@@ -161,6 +163,9 @@ void CDlgStatusItemIcon::SetPosition(std::int32_t value, int axis) {
 }
 
 void CDlgStatusItemIcon::onFieldChanged(Field field, std::int32_t value) {
+    if (refreshing_) {
+        return;
+    }
     std::optional<PlacementHead> head = document_.status.head(elementId_);
     if (isItem(elementId_) && head) {
         switch (field) {
@@ -232,6 +237,12 @@ void CDlgStatusItemIcon::OnRestore() {
     height_->SetValue(picture.height());
     update();
     Refresh();
+    // The picture changed, whether its size did or not.
+    if (IEditorHost* window = host()) {
+        window->SetSkinChanged(true);
+        window->RebuildSkins(true);
+        window->RedrawPreview();
+    }
 }
 
 void CDlgStatusItemIcon::OnHideClicked(bool checked) {

@@ -70,6 +70,7 @@ private:
     std::int32_t elementId_ = -1;
     std::int32_t pictureSlot_ = -1;
     std::array<QString, 3> statePaths_;
+    bool refreshing_ = false;
     QCheckBox* hide_;
     NumberField* x_;
     NumberField* y_;

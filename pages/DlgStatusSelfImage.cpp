@@ -85,8 +85,10 @@ int CDlgStatusSelfImage::Refresh() {
         return 0;
     }
     const ImageElement* custom = element();
+    refreshing_ = true;
     x_->SetValue(custom != nullptr ? custom->x : 0);
     y_->SetValue(custom != nullptr ? custom->y : 0);
+    refreshing_ = false;
     return 1;
 }
 
@@ -95,6 +97,9 @@ void CDlgStatusSelfImage::SetPosition(std::int32_t value, int axis) {
 }
 
 void CDlgStatusSelfImage::onFieldChanged(int axis, std::int32_t value) {
+    if (refreshing_) {
+        return;
+    }
     ImageElement* custom = element();
     if (pictureSlot_ != -1 && custom != nullptr) {
         (axis == 0 ? custom->x : custom->y) = std::int16_t(value);

@@ -57,6 +57,7 @@ private:
     PlatformServices& services_;
     std::int32_t elementId_ = -1;
     std::int32_t pictureSlot_ = -1;
+    bool refreshing_ = false;
     QFrame* box_;
     QPushButton* import_;
     QPushButton* clear_;

@@ -35,23 +35,23 @@ NumberField::NumberField(int minimum, int maximum, QWidget* parent)
     layout->addLayout(buttons);
     connect(up_, &QToolButton::clicked, this, [this] { Spin(1); });
     connect(down_, &QToolButton::clicked, this, [this] { Spin(-1); });
-    connect(edit_, &QLineEdit::textChanged, this,
-            [this](const QString& text) { Q_EMIT ValueChanged(ParseNumberField(text)); });
+    connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const std::int32_t value = ParseNumberField(text);
+        if (value != value_) {
+            value_ = value;
+            Q_EMIT ValueChanged(value);
+        }
+    });
 }
 
 void NumberField::SetValue(std::int32_t value) {
-    const QString text = QString::number(value);
-    if (edit_->text() == text) {
-        // Writing a field reports the change even when its text stays: pages rely on it to
-        // write a value into every layout that shares the field.
-        Q_EMIT ValueChanged(value);
-        return;
+    if (value != value_) {
+        edit_->setText(QString::number(value));
     }
-    edit_->setText(text);
 }
 
 std::int32_t NumberField::Value() const {
-    return ParseNumberField(edit_->text());
+    return value_;
 }
 
 void NumberField::Spin(int steps) {

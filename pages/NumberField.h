@@ -1,6 +1,6 @@
 // A number on a page: an edit field with a spin button beside it. The range belongs to the
-// spin button only; a value typed outside it is kept as typed. Every change of the text, typed
-// or set by the page, is reported with the number it parses to.
+// spin button only; a value typed outside it is kept as typed. Every change of the number,
+// typed or set by the page, is reported; a text that reads as the same number is no change.
 #pragma once
 
 #include <QLineEdit>
@@ -16,8 +16,8 @@ class NumberField : public QWidget {
 public:
     NumberField(int minimum, int maximum, QWidget* parent = nullptr);
 
-    // Writes the number as "%d", which reports the change like typing does, also when the
-    // field already shows that number.
+    // Writes the number as "%d", which reports the change like typing does; nothing happens
+    // when the field shows that number already.
     void SetValue(std::int32_t value);
     std::int32_t Value() const;
     QLineEdit* Edit() const { return edit_; }
@@ -39,6 +39,7 @@ private:
     QToolButton* down_;
     int minimum_;
     int maximum_;
+    std::int32_t value_ = 0;  // the number last reported
 };
 
 }  // namespace tandel

@@ -185,15 +185,17 @@ TEST_F(ElementPages, AreaFieldsSetFromCodeWriteTheMarginWithoutRebuilding) {
     EXPECT_EQ(page.MarginField(4), nullptr);
     EXPECT_EQ(page.MarginField(-1), nullptr);
 
-    // What a guide drag does: the release rebuilds, each move only redraws.
-    for (int right : {130, 130}) {
+    // What a guide drag does: the release rebuilds, each move only redraws; the same number
+    // again is no change.
+    const std::pair<int, QStringList> moves[] = {{130, {"rebuild", "redraw"}}, {130, {}}};
+    for (const auto& [right, calls] : moves) {
         window.calls.clear();
         page.MarginField(CDlgInputWindowArea::kRight)->SetValue(right);
         EXPECT_EQ(document.splitH.compText.marginRight, right);
         EXPECT_EQ(page.CurrentMargins().right, right);
-        EXPECT_EQ(window.calls, (QStringList{"rebuild", "redraw"})) << "also for the same text";
+        EXPECT_EQ(window.calls, calls);
     }
-    EXPECT_EQ(holder.reloads, 2) << "the holder reloads the element's picture first";
+    EXPECT_EQ(holder.reloads, 1) << "the holder reloads the element's picture first";
 }
 
 // ---- Toolbox page -------------------------------------------------------------------------

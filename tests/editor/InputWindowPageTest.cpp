@@ -5,16 +5,19 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidgetItemIterator>
 
 #include "CustomPictureNumbers.h"
 #include "DlgInputSelfImage.h"
 #include "DlgInputWindowArea.h"
 #include "DlgInputWindowBox.h"
 #include "DlgInputWindowPageTurn.h"
+#include "EditHistory.h"
 #include "EditorFixture.h"
 #include "MyStatic.h"
 #include "NumberField.h"
 #include "PageFramework.h"
+#include "SkinSnapshot.h"
 #include "StampingPage.h"
 #include "TextCodec.h"
 #include "WindowGuides.h"
@@ -423,6 +426,31 @@ TEST_F(InputWindowPageTest, APageTurnImportShowsInThePreview) {
     page()->PageTurnPage()->ImportButton(CDlgInputWindowPageTurn::kNormal)->click();
     EXPECT_EQ(document.comboH.nextPageButton.width, 12);
     EXPECT_EQ(magentaPixels(), 12 * 20) << "the normal state, drawn at once";
+}
+
+// Picking a node shows what the document holds and changes nothing of it, also where the
+// layouts differ in what a page shows for all of them (the size of a page-turn button).
+TEST_F(InputWindowPageTest, PickingANodeLeavesTheDocumentAsItIs) {
+    document.comboV.nextPageButton.width = 9;
+    document.splitH.prevPageButton.height = 14;
+    document.comboH.compText.marginLeft = 3;
+    const SkinSnapshot before = document.takeSnapshot();
+    for (int tab : {kTabHorizontal, kTabVertical}) {
+        showTab(tab);
+        const int windowKind = tab == kTabVertical ? 4 : 3;
+        for (int split : {0, 1}) {
+            page(windowKind)->LayoutButton(split)->click();
+            QTreeWidget* tree = page(windowKind)->VisibleTree();
+            for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
+                const QString text = (*it)->text(0);
+                pick(text, windowKind);
+                EXPECT_TRUE(sameState(document.takeSnapshot(), before))
+                    << "tab " << tab << " layout " << split << ": " << text.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(document.comboV.nextPageButton.width, 9);
+    EXPECT_FALSE(window->History().Steps().canUndo());
 }
 
 TEST_F(InputWindowPageTest, ClearingACustomPictureRemovesItsNode) {

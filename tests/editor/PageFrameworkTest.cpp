@@ -57,7 +57,7 @@ TEST(NumberField, TheRangeLimitsOnlyTheSpinButton) {
     EXPECT_EQ(changes.last().at(0).toInt(), 0) << "set by the page, reported like typing";
     changes.clear();
     field.SetValue(0);
-    EXPECT_EQ(changes.count(), 1) << "also when the field shows that number already";
+    EXPECT_EQ(changes.count(), 0) << "not when the field shows that number already";
     field.Spin(-1);
     EXPECT_EQ(field.Value(), 0);
     field.Spin(1);
@@ -66,6 +66,34 @@ TEST(NumberField, TheRangeLimitsOnlyTheSpinButton) {
     field.Edit()->setText(QStringLiteral("3px"));
     EXPECT_EQ(field.Value(), 3);
     EXPECT_EQ(field.Edit()->text(), QStringLiteral("3px")) << "the text stays as typed";
+}
+
+// A change is reported when the number changes, never when only its text does.
+TEST(NumberField, ReportsAChangeOnlyWhenTheNumberChanges) {
+    struct Case {
+        const char* text;
+        bool reports;
+        int reported;
+    };
+    const Case cases[] = {
+        {"5", true, 5},    {"05", false, 5}, {"5px", false, 5}, {"6", true, 6},
+        {"", true, 0},     {"0", false, 0},  {"-0", false, 0},  {"-3", true, -3},
+    };
+    NumberField field(-10, 10);
+    QSignalSpy changes(&field, &NumberField::ValueChanged);
+    for (const Case& c : cases) {
+        changes.clear();
+        field.Edit()->setText(QString::fromUtf8(c.text));
+        if (!c.reports) {
+            EXPECT_EQ(changes.count(), 0) << c.text;
+        } else {
+            ASSERT_EQ(changes.count(), 1) << c.text;
+            EXPECT_EQ(changes.last().at(0).toInt(), c.reported) << c.text;
+        }
+        changes.clear();
+        field.SetValue(field.Value());
+        EXPECT_EQ(changes.count(), 0) << "the number it shows, set again: " << c.text;
+    }
 }
 
 class PictureImport : public ::testing::Test {
