@@ -11,10 +11,17 @@ const Canvas& DrawnLayer::drawn(const LayerStamp& stamp, const Painter& paint) {
     }
     stamp_ = stamp;
     // The layer only grows: a guide dragged a pixel at a time changes a window's size with
-    // every move.
+    // every move. It holds what the surface shows, so the surface's limits are its own; where
+    // growing both ways would pass them, it takes the stamp's size.
     if (stamp.width > canvas_.width() || stamp.height > canvas_.height()) {
-        std::optional<Canvas> grown = Canvas::create(std::max(stamp.width, canvas_.width()),
-                                                     std::max(stamp.height, canvas_.height()));
+        std::optional<Canvas> grown =
+            Canvas::create(std::max(stamp.width, canvas_.width()),
+                           std::max(stamp.height, canvas_.height()), Canvas::Kind::Alpha,
+                           kMaxSurfaceSide);
+        if (!grown) {
+            grown = Canvas::create(stamp.width, stamp.height, Canvas::Kind::Alpha,
+                                   kMaxSurfaceSide);
+        }
         canvas_ = grown ? std::move(*grown) : Canvas{};
     }
     if (canvas_.pixels().isEmpty()) {

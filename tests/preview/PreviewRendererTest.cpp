@@ -253,6 +253,27 @@ TEST_F(PreviewRendererTest, AnAnimationStepShowsTheNextFrame) {
     SetTickSource(nullptr);
 }
 
+// A window wider than any picture may be is drawn as far as the surface reaches, as a long one
+// is.
+TEST_F(PreviewRendererTest, AWindowWiderThanAnyPictureIsDrawnAsFarAsTheSurfaceReaches) {
+    doc_.comboH.compText.cnFontSize = 300;
+    doc_.comboH.compText.enFontSize = 300;
+    PreviewState state;
+    state.tab = kTabCheck;
+    state.scene = 2;  // the long input
+    renderer_.RebuildSkins(doc_, false, state);
+    const LayoutContext& window = renderer_.WindowContext(kHorizontal);
+    Size content;
+    do {
+        content = renderer_.Render(state, 800, 600);
+    } while (renderer_.GrowFor(content));
+    ASSERT_GT(window.width, kMaxImageSide);
+    const int shownRight = std::min(80 + window.width, renderer_.Composition().width());
+    EXPECT_TRUE(painted({80, 20, 80 + 200, 20 + window.height}, kPreviewBackgrounds[0]));
+    EXPECT_TRUE(painted({shownRight - 200, 20, shownRight, 20 + window.height},
+                        kPreviewBackgrounds[0]));
+}
+
 TEST_F(PreviewRendererTest, SurfacesGrowForLargerContent) {
     EXPECT_FALSE(renderer_.GrowFor({900, 2000}));
     EXPECT_TRUE(renderer_.GrowFor({1000, 2100}));
