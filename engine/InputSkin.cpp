@@ -77,6 +77,11 @@ std::filesystem::path installedSkinPath(const SkinSettings& settings) {
 
 CInputSkinImpl::~CInputSkinImpl() {
     Unload();
+    // The cache reads the settings of the object that initialised it last, while it lives.
+    ResourceCache& cache = ResourceCache::Instance();
+    if (cache.settings == &settings_) {
+        cache.settings = nullptr;
+    }
 }
 
 int CInputSkinImpl::Initialize(PictureModule module) {

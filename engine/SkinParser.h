@@ -61,6 +61,8 @@ public:
     std::array<std::uint32_t, kColourCount> colours{};
     std::vector<SharedBytes> ownedBuffers;  // the stored pictures, kept by the picture store
     PictureModule module = nullptr;
+    // The settings of the engine object initialised last, which owns them; null once it is
+    // gone, or when none was.
     const SkinSettings* settings = nullptr;
     double imageScale = 1.0;
 };

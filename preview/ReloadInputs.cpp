@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Dpi.h"
+#include "SkinParser.h"
 
 namespace tandel {
 
@@ -12,6 +13,10 @@ ReloadInputs::ReloadInputs(std::span<const std::uint8_t> payload, std::uint16_t 
     : kind_(kind), scenario_(scenario) {
     const CDPI& dpi = CDPI::Instance();
     scaling_ = {dpi.scale, dpi.halfScale, dpi.enabled, dpi.highDpi};
+    if (const SkinSettings* settings = ResourceCache::Instance().settings) {
+        settings_.emplace();
+        std::memcpy(settings_->data(), settings, sizeof(SkinSettings));
+    }
     const std::size_t directorySize = sizeof(DirEntry) * std::size_t(entryCount);
     if (directorySize > payload.size()) {
         return;  // the load refuses the payload without reading an entry

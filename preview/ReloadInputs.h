@@ -1,5 +1,5 @@
 // What reloading an engine object of the preview reads: loading a payload with a window kind and
-// laying the result out against a scenario. Equal inputs build the same object, so the preview
+// laying the result out against a scenario, with the host's settings the engine holds then. Equal inputs build the same object, so the preview
 // reloads only the objects whose inputs changed, whatever changed them (a page, a guide drag, a
 // document put back whole). The load of a window kind reads its own window section, the cloud
 // pictures, the status bar's section and any picture, but never the other kinds' window
@@ -8,11 +8,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "PictureKey.h"
 #include "SkinFile.h"
+#include "SkinSettings.h"
 
 namespace tandel {
 
@@ -49,6 +51,8 @@ private:
     int kind_;
     const ISchemeInfo* scenario_;
     Scaling scaling_;
+    // The theme and the built-in status bar's variant come from them; none without a host.
+    std::optional<std::array<std::uint8_t, sizeof(SkinSettings)>> settings_;
     std::vector<Entry> entries_;
 };
 

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "Pictures.h"
 #include "RowCompositing.h"
@@ -272,6 +273,41 @@ TEST_F(PreviewRendererTest, AWindowWiderThanAnyPictureIsDrawnAsFarAsTheSurfaceRe
     EXPECT_TRUE(painted({80, 20, 80 + 200, 20 + window.height}, kPreviewBackgrounds[0]));
     EXPECT_TRUE(painted({shownRight - 200, 20, shownRight, 20 + window.height},
                         kPreviewBackgrounds[0]));
+}
+
+// A renderer of an installed skin hands the shared cache the settings its load reads (its
+// theme colours): while it lives, a document drawn by another renderer is drawn as a fresh
+// renderer draws it, and once it is gone, its settings are not read any more.
+TEST_F(PreviewRendererTest, TheSettingsOfAnInstalledSkinAreReadWhileTheirRendererLives) {
+    PreviewState state;
+    state.tab = kTabFont;
+    auto expectDrawnAnew = [&] {
+        renderer_.RebuildSkins(doc_, false, state);
+        renderer_.Render(state, 800, 600);
+        PreviewRenderer fresh(1024, 2048);
+        fresh.Load(doc_);
+        fresh.RebuildSkins(doc_, false, state);
+        fresh.Render(state, 800, 600);
+        const Canvas& shown = renderer_.Composition();
+        const Canvas& anew = fresh.Composition();
+        ASSERT_EQ(shown.pixels().byteSize(), anew.pixels().byteSize());
+        EXPECT_EQ(
+            std::memcmp(shown.pixels().data(), anew.pixels().data(), anew.pixels().byteSize()), 0);
+    };
+    renderer_.RebuildSkins(doc_, false, state);
+    renderer_.Render(state, 800, 600);
+    {
+        auto installed = std::make_unique<PreviewRenderer>(1024, 2048);
+        SkinSettings settings{};
+        settings.themeColour = 0xFF62B800;  // the green theme, with its own text colours
+        installed->LoadInstalled(settings);
+        {
+            SCOPED_TRACE("the installed skin's renderer lives");
+            expectDrawnAnew();
+        }
+    }
+    SCOPED_TRACE("the installed skin's renderer is gone");
+    expectDrawnAnew();
 }
 
 TEST_F(PreviewRendererTest, SurfacesGrowForLargerContent) {
