@@ -6,6 +6,7 @@
 // "&&" draws one '&'. Colours are 0x00BBGGRR (red in the low byte); their top byte is ignored.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -27,5 +28,12 @@ int DrawTextAlpha(Canvas& canvas, std::u16string_view text, std::uint32_t colour
 // 1 otherwise.
 int DrawTextOpaque(Canvas& canvas, std::u16string_view text, std::uint32_t colour, const Rect& rect,
                    const Font& font, unsigned format);
+
+// The coverage of the texts drawn is kept for drawing them again, up to kMaxCoverageBytes; the
+// surface it is drawn on is kept between texts up to kMaxKeptScratchBytes.
+inline constexpr std::size_t kMaxCoverageBytes = std::size_t(16) << 20;
+inline constexpr std::size_t kMaxKeptScratchBytes = std::size_t(4) << 20;
+std::size_t coverageBytesKept();
+std::size_t coverageScratchBytesKept();
 
 }  // namespace tandel

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Bitmap.h"
+#include "DrawText.h"
 #include "FaceAliases.h"
 #include "RowCompositing.h"
 #include "TextCodec.h"
@@ -334,6 +335,19 @@ struct LayoutKey {
 struct LayoutCache {
     std::map<LayoutKey, TextLayout> layouts;
     std::size_t coverageBytes = 0;
+
+    // Drops the coverage of other layouts than keep until bytes more fit the limit.
+    void makeRoom(std::size_t bytes, const TextLayout& keep) {
+        for (auto& [key, layout] : layouts) {
+            if (coverageBytes + bytes <= kMaxCoverageBytes) {
+                return;
+            }
+            if (&layout != &keep && layout.coverage) {
+                coverageBytes -= layout.coverage->alpha.size();
+                layout.coverage.reset();
+            }
+        }
+    }
 };
 
 LayoutCache& layoutCache() {
@@ -346,14 +360,13 @@ LayoutCache& layoutCache() {
 const TextLayout& layoutFor(const Font& font, std::u16string_view text, bool prefixes,
                             Antialias antialias) {
     constexpr std::size_t kMaxCachedLayouts = 1024;
-    constexpr std::size_t kMaxCoverageBytes = std::size_t(16) << 20;
     LayoutCache& cache = layoutCache();
     LayoutKey key{font.logicalFont(), std::u16string(text), prefixes, antialias};
     auto found = cache.layouts.find(key);
     if (found != cache.layouts.end()) {
         return found->second;
     }
-    if (cache.layouts.size() >= kMaxCachedLayouts || cache.coverageBytes >= kMaxCoverageBytes) {
+    if (cache.layouts.size() >= kMaxCachedLayouts) {
         cache.layouts.clear();
         cache.coverageBytes = 0;
     }
@@ -363,15 +376,19 @@ const TextLayout& layoutFor(const Font& font, std::u16string_view text, bool pre
 
 namespace {
 
-// The surface coverage is drawn on, kept between layouts: it grows to the largest box asked
-// for, and the part a layout uses is cleared first.
+// The surface coverage is drawn on, kept between layouts while it is small: it grows to the
+// largest box asked for, and the part a layout uses is cleared first.
 class CoverageScratch {
 public:
     // A context on a surface of at least width x height, cleared there, or null.
     cairo_t* prepare(int width, int height) {
         if (!surface_ || width > width_ || height > height_) {
-            width_ = std::max(width, width_);
-            height_ = std::max(height, height_);
+            // Grown both ways only as far as it may be kept.
+            const bool both = 4 * std::uint64_t(std::max(width, width_)) *
+                                  std::uint64_t(std::max(height, height_)) <=
+                              kMaxKeptScratchBytes;
+            width_ = both ? std::max(width, width_) : width;
+            height_ = both ? std::max(height, height_) : height;
             context_.reset();
             // A8 would be the natural format, but Cairo draws glyphs into ARGB32 several times
             // faster; the alpha bytes of white text on transparent black are the coverage.
@@ -396,6 +413,15 @@ public:
                std::size_t(y) * std::size_t(cairo_image_surface_get_stride(surface_.get()));
     }
     void flush() { cairo_surface_flush(surface_.get()); }
+    std::size_t bytes() const { return 4 * std::size_t(width_) * std::size_t(height_); }
+    // A surface too large to keep goes once its coverage is copied.
+    void done() {
+        if (bytes() > kMaxKeptScratchBytes) {
+            context_.reset();
+            surface_.reset();
+            width_ = height_ = 0;
+        }
+    }
 
 private:
     SurfacePtr surface_;
@@ -404,7 +430,20 @@ private:
     int height_ = 0;
 };
 
+CoverageScratch& coverageScratch() {
+    static CoverageScratch scratch;
+    return scratch;
+}
+
 }  // namespace
+
+std::size_t coverageBytesKept() {
+    return layoutCache().coverageBytes;
+}
+
+std::size_t coverageScratchBytesKept() {
+    return coverageScratch().bytes();
+}
 
 const TextCoverage& layoutCoverage(const TextLayout& laidOut) {
     if (laidOut.coverage) {
@@ -414,12 +453,22 @@ const TextCoverage& layoutCoverage(const TextLayout& laidOut) {
     // a pixel of margin around the ink.
     const double drop = std::ceil(laidOut.baseline) - laidOut.baseline;
     const PangoRectangle& ink = laidOut.ink;
-    TextCoverage& coverage = laidOut.coverage.emplace();
     const Rect box{ink.x - 1, ink.y - 1, ink.x + ink.width + 1,
                    (drop > 0 ? 1 : 0) + ink.y + ink.height + 1};
     const int width = box.width(), height = box.height();
-    static CoverageScratch scratch;
-    cairo_t* cr = withinImageLimits(width, height) ? scratch.prepare(width, height) : nullptr;
+    const bool drawable = withinImageLimits(width, height);
+    const std::size_t bytes = drawable ? std::size_t(width) * std::size_t(height) : 0;
+    // A coverage over the whole limit is not kept: it serves the drawing that asked for it.
+    static std::optional<TextCoverage> unkept;
+    unkept.reset();
+    LayoutCache& cache = layoutCache();
+    const bool kept = bytes <= kMaxCoverageBytes;
+    if (kept) {
+        cache.makeRoom(bytes, laidOut);
+    }
+    TextCoverage& coverage = kept ? laidOut.coverage.emplace() : unkept.emplace();
+    CoverageScratch& scratch = coverageScratch();
+    cairo_t* cr = drawable ? scratch.prepare(width, height) : nullptr;
     if (cr == nullptr) {
         return coverage;
     }
@@ -428,12 +477,15 @@ const TextCoverage& layoutCoverage(const TextLayout& laidOut) {
     pango_cairo_show_layout(cr, laidOut.layout.get());
     scratch.flush();
     coverage.box = box;
-    coverage.alpha.resize(std::size_t(width) * std::size_t(height));
+    coverage.alpha.resize(bytes);
     for (int y = 0; y < height; ++y) {
         copyAlphaRow(coverage.alpha.data() + std::size_t(y) * std::size_t(width), scratch.row(y),
                      width);
     }
-    layoutCache().coverageBytes += coverage.alpha.size();
+    scratch.done();
+    if (kept) {
+        cache.coverageBytes += bytes;
+    }
     return coverage;
 }
 

@@ -389,6 +389,36 @@ TEST(DrawText, TheSameTextCoversTheSamePixelsWhereverItIsDrawnAgain) {
     }
 }
 
+// However much text is drawn, and however large, the coverage kept of it stays within its
+// limit, the surface it is drawn on is not kept once it is large, and every text still draws.
+TEST(DrawText, TheCoverageKeptStaysWithinItsLimits) {
+    struct Case {
+        const char* what;
+        int height;
+        int characters;  // of kChinese, before two that tell the texts apart
+        int texts;
+    };
+    const Case cases[] = {
+        {"many large texts", -300, 5, 40},
+        {"a text larger than the scratch surface kept", -1200, 2, 1},
+        {"a text whose coverage alone is over the limit", -3000, 1, 1},
+        {"small texts after them", -16, 5, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Font f = font(u"宋体", c.height);
+        for (int n = 0; n < c.texts; ++n) {
+            const std::u16string text = std::u16string(kChinese.substr(0, c.characters)) +
+                                        char16_t(u'0' + n % 10) + char16_t(u'A' + n / 10);
+            Canvas drawn = canvas(1000, 1000);
+            ASSERT_EQ(DrawTextAlpha(drawn, text, 0, {0, 0, 8000, 4000}, f, kDtLeft), 1);
+            EXPECT_FALSE(changedBox(drawn, 0).isEmpty()) << n;
+            EXPECT_LE(coverageBytesKept(), kMaxCoverageBytes) << n;
+            EXPECT_LE(coverageScratchBytesKept(), kMaxKeptScratchBytes) << n;
+        }
+    }
+}
+
 TEST(DrawText, NothingToDrawReturnsZero) {
     const Font f = font(u"宋体");
     Canvas alpha = canvas(40, 20);
