@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CustomPictureNumbers.h"
 #include "PictureKey.h"
 #include "SkinFile.h"
 #include "SkinSections.h"
@@ -67,6 +68,9 @@ struct SectionSnapshot {
 };
 
 struct SkinSnapshot;
+
+// The custom picture nodes of the status bar, after those of the six window backgrounds.
+inline constexpr int kStatusCustomNodes = 6;
 
 enum SnapshotIndex { kSnapComboH = 0, kSnapComboV, kSnapSplitH, kSnapSplitV, kSnapStatus };
 
@@ -145,6 +149,10 @@ public:
     std::int32_t animationMode = 1;
     DirEntry openedPictures[kSlotCount];
     std::uint8_t openedFromFile = 0;
+    // The custom picture nodes the author made, with or without a picture, by the window
+    // background (slots 9..14), then the status bar's: kept with the skin so that an undo
+    // puts them back as they were. Never part of the file.
+    std::array<CustomPictureNumbers, 7> customNodes;
 
 private:
     void clearPictureSlots();

@@ -39,7 +39,8 @@ bool sameState(const SkinSnapshot& a, const SkinSnapshot& b) {
            sameBytes(a.fontSettings, b.fontSettings) &&
            sameBytes(a.colourSettings, b.colourSettings) &&
            sameBytes(a.openedPictures, b.openedPictures) && a.openedFromFile == b.openedFromFile &&
-           a.openedPayload == b.openedPayload && a.openedDataOffset == b.openedDataOffset;
+           a.openedPayload == b.openedPayload && a.openedDataOffset == b.openedDataOffset &&
+           a.customNodes == b.customNodes;
 }
 
 SkinSnapshot SkinDocument::takeSnapshot() {
@@ -57,6 +58,7 @@ SkinSnapshot SkinDocument::takeSnapshot() {
     snapshot.openedFromFile = openedFromFile;
     snapshot.openedPayload = openedPayload_;
     snapshot.openedDataOffset = openedDataOffset_;
+    snapshot.customNodes = customNodes;
     return snapshot;
 }
 
@@ -75,6 +77,7 @@ void SkinDocument::restoreSnapshot(const SkinSnapshot& snapshot) {
     openedFromFile = snapshot.openedFromFile;
     openedPayload_ = snapshot.openedPayload;
     openedDataOffset_ = snapshot.openedDataOffset;
+    customNodes = snapshot.customNodes;
     layOut();
 }
 

@@ -1,6 +1,6 @@
 // A skin document's state as the author's edits leave it, whole, so that an undo can put it
 // back: the sections and options, the font page cache, the pictures with their paths and
-// flags, and the opened file's data the pictures may borrow from. Owned picture bytes are
+// flags, the custom picture nodes, and the opened file's data the pictures may borrow from. Owned picture bytes are
 // shared with the document, never copied. The file header is not part of it: only a save (the
 // information and its stamp) and the layout step (its counts) write it.
 #pragma once
@@ -29,6 +29,7 @@ struct SkinSnapshot {
     std::uint8_t openedFromFile;
     std::shared_ptr<const std::vector<std::uint8_t>> openedPayload;
     std::size_t openedDataOffset;
+    std::array<CustomPictureNumbers, 7> customNodes;
 };
 
 // Whether two snapshots hold the same state. A picture is the same when it is the same bytes

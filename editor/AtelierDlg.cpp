@@ -836,6 +836,8 @@ void CAtelierDlg::showRestoredSkin() {
             information->ShowPictures();
         } else if (auto* tree = dynamic_cast<ITreePage*>(page)) {
             tree->ReloadKeepingSelection();
+        } else if (auto* font = dynamic_cast<CDlgSkinFont*>(page)) {
+            font->ShowRestoredSkin();
         } else if (page != nullptr) {
             page->Refresh();
         }

@@ -128,6 +128,7 @@ CDlgInPutWindow::CDlgInPutWindow(SkinDocument& document, PlatformServices& servi
     radios->addStretch();
 
     buildTrees();
+    showCustomNodes();
     elementPages_ = {background_, toolbox_, pageTurn_, area_, custom_};
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(radios);
@@ -177,8 +178,12 @@ CDlgInPutWindow::Node CDlgInPutWindow::NodeOf(const QTreeWidgetItem* item) {
 }
 
 const CustomPictureNumbers& CDlgInPutWindow::Numbers(int backgroundSlot) const {
+    return numbers(backgroundSlot);
+}
+
+CustomPictureNumbers& CDlgInPutWindow::numbers(int backgroundSlot) const {
     const int index = std::clamp(backgroundSlot, kFirstBackgroundSlot, kLastBackgroundSlot);
-    return numbers_[std::size_t(index - kFirstBackgroundSlot)];
+    return document_.customNodes[std::size_t(index - kFirstBackgroundSlot)];
 }
 
 QTreeWidgetItem* CDlgInPutWindow::backgroundNode(int backgroundSlot) const {
@@ -309,6 +314,7 @@ void CDlgInPutWindow::OnLayoutChosen(int splitFlag) {
 }
 
 bool CDlgInPutWindow::AddCustomPicture(int pictureSlot) {
+    const EditStep step = Step(QStringLiteral("添加自定义图片"));
     int backgroundSlot = windowKind_ == 4 ? 10 : 9;
     if (splitFlag_ != 0) {
         const BackgroundWindow* window =
@@ -326,8 +332,8 @@ bool CDlgInPutWindow::addCustomNode(int backgroundSlot, int pictureSlot) {
     if (window == nullptr) {
         return true;
     }
-    CustomPictureNumbers& numbers = numbers_[std::size_t(backgroundSlot - kFirstBackgroundSlot)];
-    if (numbers.Full()) {
+    CustomPictureNumbers& taken = numbers(backgroundSlot);
+    if (taken.Full()) {
         IEditorHost* owner = host();
         services_.ShowMessage(owner != nullptr ? owner->Window() : this, kTooManyPictures,
                               QString::fromUtf16(kEditorCaption), MessageIcon::Information,
@@ -338,16 +344,28 @@ bool CDlgInPutWindow::addCustomNode(int backgroundSlot, int pictureSlot) {
     if (pictureSlot != -1 && (wanted < 0 || wanted >= CustomPictureNumbers::kLimit)) {
         return true;  // not a picture of this window
     }
-    const std::optional<int> number = numbers.Take(wanted);
-    if (!number) {
-        return true;
+    const std::optional<int> number = taken.Take(wanted);
+    if (number) {
+        showCustomNode(*window, *number);
     }
-    QTreeWidgetItem* parent = backgroundNode(backgroundSlot);
-    parent->addChild(makeNode(QStringLiteral("自定义图片%1").arg(*number + 1),
-                              window->firstControlId + *number,
-                              window->firstPictureSlot + *number));
-    parent->setExpanded(true);
     return true;
+}
+
+void CDlgInPutWindow::showCustomNode(const BackgroundWindow& window, int number) {
+    QTreeWidgetItem* parent = backgroundNode(window.backgroundSlot);
+    parent->addChild(makeNode(QStringLiteral("自定义图片%1").arg(number + 1),
+                              window.firstControlId + number, window.firstPictureSlot + number));
+    parent->setExpanded(true);
+}
+
+void CDlgInPutWindow::showCustomNodes() {
+    for (const BackgroundWindow& window : kBackgroundWindows) {
+        if (window.windowKind == windowKind_) {
+            for (int number : numbers(window.backgroundSlot).Used()) {
+                showCustomNode(window, number);
+            }
+        }
+    }
 }
 
 bool CDlgInPutWindow::RemoveCustomPicture(int pictureSlot) {
@@ -359,8 +377,8 @@ bool CDlgInPutWindow::RemoveCustomPicture(int pictureSlot) {
     if (window == nullptr) {
         return true;
     }
-    numbers_[std::size_t(window->backgroundSlot - kFirstBackgroundSlot)].Give(
-        pictureSlot - window->firstPictureSlot);
+    const EditStep step = Step(QStringLiteral("删除自定义图片"));
+    numbers(window->backgroundSlot).Give(pictureSlot - window->firstPictureSlot);
     deleteNode(node);
     return true;
 }
@@ -387,9 +405,6 @@ void CDlgInPutWindow::deleteCustomNodes() {
             deleteNode(parent->child(parent->childCount() - 1));
         }
     }
-    for (CustomPictureNumbers& numbers : numbers_) {
-        numbers.Reset();
-    }
 }
 
 QTreeWidgetItem* CDlgInPutWindow::findNode(const Node& node) const {
@@ -403,6 +418,11 @@ QTreeWidgetItem* CDlgInPutWindow::findNode(const Node& node) const {
 
 void CDlgInPutWindow::ResetTree() {
     deleteCustomNodes();
+    for (const BackgroundWindow& window : kBackgroundWindows) {
+        if (window.windowKind == windowKind_) {
+            numbers(window.backgroundSlot).Reset();
+        }
+    }
     current_ = nullptr;
     Refresh();
     // A removed custom node was the one picked: the layout's background is picked instead.
@@ -448,7 +468,7 @@ void CDlgInPutWindow::ReloadKeepingSelection() {
     const std::optional<Node> picked = selected_;
     deleteCustomNodes();
     current_ = nullptr;
-    addDocumentNodes();
+    showCustomNodes();
     // A page not shown yet picks its node when it is.
     if (picked) {
         QTreeWidgetItem* node = findNode(*picked);

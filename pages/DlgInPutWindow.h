@@ -24,6 +24,7 @@ class QTreeWidgetItem;
 
 namespace tandel {
 
+struct BackgroundWindow;
 class CDlgInPutWindowBg;
 class CDlgInputSelfImage;
 class CDlgInputWindowArea;
@@ -58,7 +59,7 @@ public:
     void ResetAfterNew() override { ResetTree(); }
     void RebuildAfterOpen() override;
     void ReloadKeepingSelection() override;
-    // No custom picture nodes, every number free.
+    // No custom picture nodes, every number of this kind's windows free.
     void ResetTree();
     // A node for each custom picture of this kind the document uses (included, with a size).
     void RebuildCustomNodes();
@@ -102,12 +103,19 @@ private:
     void onCurrentItemChanged(QTreeWidgetItem* item);
     void dispatch();
     CElementPage* pageFor(int controlId) const;
-    // Adds a node for number n of the window with that background; false when it has five.
+    // Takes a number of the window with that background and adds its node; false when it has
+    // five.
     bool addCustomNode(int backgroundSlot, int pictureSlot);
     void deleteNode(QTreeWidgetItem* item);
+    // The custom picture nodes out of the trees; their numbers stay taken.
     void deleteCustomNodes();
     // A node for each custom picture of this kind the document uses.
     void addDocumentNodes();
+    // A node for each number the document's windows of this kind have in use, in the order
+    // they were taken.
+    void showCustomNodes();
+    void showCustomNode(const BackgroundWindow& window, int number);
+    CustomPictureNumbers& numbers(int backgroundSlot) const;
     // The node of the visible tree that stands for node, or null.
     QTreeWidgetItem* findNode(const Node& node) const;
     // Selects a node of the visible tree and binds its page, whether it was selected or not.
@@ -126,7 +134,6 @@ private:
     // By preview kind: horizontal and vertical combined, horizontal and vertical split.
     std::array<QTreeWidget*, 4> trees_{};
     std::array<QTreeWidgetItem*, 6> backgroundNodes_{};
-    std::array<CustomPictureNumbers, 6> numbers_;
     std::array<QRadioButton*, 2> layoutButtons_{};
     CDlgInPutWindowBg* background_;
     CDlgInputWindowBox* toolbox_;

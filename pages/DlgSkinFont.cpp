@@ -211,18 +211,33 @@ void CDlgSkinFont::OnPickFromScreen(int colour) {
               ColorRefFromColour(screenPicker_(ColourFromColorRef(colours_[std::size_t(colour)]))));
 }
 
-void CDlgSkinFont::OnRestore() {
-    const EditStep step = Step(QStringLiteral("恢复颜色"));
+std::array<std::uint32_t, 4> CDlgSkinFont::restoredColours() const {
+    std::array<std::uint32_t, 4> colours;
     for (int i = 0; i < 4; ++i) {
-        colours_[std::size_t(i)] = kNewSkinColours[i];
+        colours[std::size_t(i)] = kNewSkinColours[i];
     }
     if (document_.openedFromFile != 0) {
         // Pinyin, cursor, candidates, focused: the order the opened file's table keeps them in.
-        colours_[kPinyin] = document_.colourSettings[0].colour;
-        colours_[kCursor] = document_.colourSettings[1].colour;
-        colours_[kCandidates] = document_.colourSettings[2].colour;
-        colours_[kFocused] = document_.colourSettings[3].colour;
+        colours[kPinyin] = document_.colourSettings[0].colour;
+        colours[kCursor] = document_.colourSettings[1].colour;
+        colours[kCandidates] = document_.colourSettings[2].colour;
+        colours[kFocused] = document_.colourSettings[3].colour;
     }
+    return colours;
+}
+
+void CDlgSkinFont::ShowRestoredSkin() {
+    Refresh();
+    std::array<std::uint32_t, 4> restored = restoredColours();
+    for (std::uint32_t& colour : restored) {
+        colour &= 0xFFFFFF;
+    }
+    restore_->setEnabled(colours_ != restored);
+}
+
+void CDlgSkinFont::OnRestore() {
+    const EditStep step = Step(QStringLiteral("恢复颜色"));
+    colours_ = restoredColours();
     paintSwatches();
     restore_->setEnabled(false);
     Apply();

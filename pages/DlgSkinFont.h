@@ -37,6 +37,9 @@ public:
     // A picker icon clicked: the screen colour picker.
     void OnPickFromScreen(int colour);
     void OnRestore();
+    // The document put back by an undo or a redo: the page shows it, and "恢复" can be pressed
+    // when the colours differ from those it puts back.
+    void ShowRestoredSkin();
     void SetScreenPicker(ScreenPicker picker) { screenPicker_ = std::move(picker); }
 
     // COLORREF values: red in the low byte.
@@ -51,6 +54,8 @@ public:
 private:
     void setColour(int colour, std::uint32_t value);
     void paintSwatches();
+    // The colours "恢复" puts back: the opened file's, or a new skin's.
+    std::array<std::uint32_t, 4> restoredColours() const;
 
     SkinDocument& document_;
     PlatformServices& services_;

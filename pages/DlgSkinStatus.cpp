@@ -86,7 +86,6 @@ CDlgSkinStatus::CDlgSkinStatus(SkinDocument& document, PlatformServices& service
       backgroundPage_(new CDlgStatusBackG(document, services)),
       itemPage_(new CDlgStatusItemIcon(document, services)),
       customPage_(new CDlgStatusSelfImage(document, services)),
-      freeCustomIndices_{0, 1, 2, 3, 4},
       view_(document) {
     tree_->setHeaderHidden(true);
     tree_->setAccessibleName(QStringLiteral("状态栏"));
@@ -105,6 +104,7 @@ CDlgSkinStatus::CDlgSkinStatus(SkinDocument& document, PlatformServices& service
     backgroundPage_->Show(true);
     view_.Reload();
     fillTree();
+    showCustomNodes();
     connect(tree_, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* node) { onSelectionChanged(node); });
     tree_->setCurrentItem(background_);
@@ -190,8 +190,17 @@ bool CDlgSkinStatus::eventFilter(QObject* watched, QEvent* event) {
     return CPageBase::eventFilter(watched, event);
 }
 
+CustomPictureNumbers& CDlgSkinStatus::numbers() const {
+    return document_.customNodes[kStatusCustomNodes];
+}
+
 bool CDlgSkinStatus::AddCustomPicture(int pictureSlot) {
-    if (customCount_ >= kCustomPictureCount) {
+    const EditStep step = Step(QStringLiteral("添加自定义图片"));
+    return addCustomNode(pictureSlot);
+}
+
+bool CDlgSkinStatus::addCustomNode(int pictureSlot) {
+    if (numbers().Full()) {
         IEditorHost* window = host();
         services_.ShowMessage(window != nullptr ? window->Window() : nullptr,
                               QString::fromUtf16(kTooManyCustomPictures),
@@ -199,21 +208,30 @@ bool CDlgSkinStatus::AddCustomPicture(int pictureSlot) {
                               MessageButtons::Ok);
         return false;
     }
-    const auto free = pictureSlot == -1
-                          ? freeCustomIndices_.begin()
-                          : std::find(freeCustomIndices_.begin(), freeCustomIndices_.end(),
-                                      pictureSlot - kFirstCustomSlot);
     // A slot that is no custom picture's, or whose node is there already, gets none.
-    if (free == freeCustomIndices_.end()) {
+    if (pictureSlot != -1 && !isCustomSlot(pictureSlot)) {
         return false;
     }
-    const int index = *free;
-    freeCustomIndices_.erase(free);
-    auto* node = new QTreeWidgetItem(background_, {QStringLiteral("自定义图片%1").arg(index + 1)});
-    setRecord(node, kFirstStatusCustomId + index, kFirstCustomSlot + index);
-    background_->setExpanded(true);
-    ++customCount_;
+    const std::optional<int> number =
+        numbers().Take(pictureSlot == -1 ? -1 : pictureSlot - kFirstCustomSlot);
+    if (!number) {
+        return false;
+    }
+    showCustomNode(*number);
     return true;
+}
+
+void CDlgSkinStatus::showCustomNode(int number) {
+    auto* node =
+        new QTreeWidgetItem(background_, {QStringLiteral("自定义图片%1").arg(number + 1)});
+    setRecord(node, kFirstStatusCustomId + number, kFirstCustomSlot + number);
+    background_->setExpanded(true);
+}
+
+void CDlgSkinStatus::showCustomNodes() {
+    for (int number : numbers().Used()) {
+        showCustomNode(number);
+    }
 }
 
 void CDlgSkinStatus::deleteNode(QTreeWidgetItem* node) {
@@ -233,8 +251,8 @@ bool CDlgSkinStatus::RemoveCustomPicture(int pictureSlot) {
         !isCustomSlot(pictureSlot)) {
         return true;
     }
-    freeCustomIndices_.push_back(pictureSlot - kFirstCustomSlot);
-    --customCount_;
+    const EditStep step = Step(QStringLiteral("删除自定义图片"));
+    numbers().Give(pictureSlot - kFirstCustomSlot);
     deleteNode(current_);
     return true;
 }
@@ -243,8 +261,6 @@ void CDlgSkinStatus::deleteCustomNodes() {
     while (background_->childCount() > 0) {
         deleteNode(background_->child(0));
     }
-    customCount_ = 0;
-    freeCustomIndices_ = {0, 1, 2, 3, 4};
 }
 
 void CDlgSkinStatus::addDocumentNodes() {
@@ -253,7 +269,7 @@ void CDlgSkinStatus::addDocumentNodes() {
         // The layout step leaves out the others, and so does the tree.
         if (custom.width != 0 && custom.height != 0 &&
             document_.pictureIncluded[kFirstCustomSlot + k] != 0) {
-            AddCustomPicture(kFirstCustomSlot + k);
+            addCustomNode(kFirstCustomSlot + k);
         }
     }
 }
@@ -269,6 +285,7 @@ QTreeWidgetItem* CDlgSkinStatus::customNode(int pictureSlot) const {
 
 void CDlgSkinStatus::ResetStatusPage() {
     deleteCustomNodes();
+    numbers().Reset();
     backgroundPage_->ForgetFile();
     backgroundPage_->OnRestore();
     Refresh();
@@ -293,7 +310,7 @@ void CDlgSkinStatus::ReloadKeepingSelection() {
         // The nodes go and come without binding the pages to each in turn.
         const QSignalBlocker blocker(tree_);
         deleteCustomNodes();
-        addDocumentNodes();
+        showCustomNodes();
     }
     // Before the background page shows again: it puts the built-in or opened background back
     // unless it knows of an imported one.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "CustomPictureNumbers.h"
 #include "GuideTracker.h"
 #include "PageBase.h"
 #include "StatusBarView.h"
@@ -66,8 +67,8 @@ public:
     CDlgStatusBackG* BackgroundPage() const { return backgroundPage_; }
     CDlgStatusItemIcon* ItemPage() const { return itemPage_; }
     CDlgStatusSelfImage* CustomPage() const { return customPage_; }
-    int CustomCount() const { return customCount_; }
-    const std::vector<int>& FreeCustomIndices() const { return freeCustomIndices_; }
+    int CustomCount() const { return numbers().Count(); }
+    const std::vector<int>& FreeCustomIndices() const { return numbers().Free(); }
     int SelectedElement() const { return selectedElement_; }
     int SelectedSlot() const { return selectedSlot_; }
     StatusBarView& View() { return view_; }
@@ -79,10 +80,18 @@ private:
     void fillTree();
     void onSelectionChanged(QTreeWidgetItem* node);
     void deleteNode(QTreeWidgetItem* node);
+    // The custom picture nodes out of the tree; their numbers stay taken.
     void deleteCustomNodes();
     // A node for each custom picture the document places.
     void addDocumentNodes();
+    // Takes the number of a custom picture slot (-1: the first free) and adds its node; false
+    // when there is no such number free.
+    bool addCustomNode(int pictureSlot);
+    // A node for each number the document has in use, in the order they were taken.
+    void showCustomNodes();
+    void showCustomNode(int number);
     QTreeWidgetItem* customNode(int pictureSlot) const;
+    CustomPictureNumbers& numbers() const;
     // Moves the selected part by a drag of delta screen pixels along axis 0 (x) or 1 (y).
     void dragGuide(int axis, int delta);
 
@@ -97,8 +106,6 @@ private:
     CDlgStatusSelfImage* customPage_;
     int selectedElement_ = -1;
     int selectedSlot_ = -1;
-    int customCount_ = 0;
-    std::vector<int> freeCustomIndices_;
     StatusBarView view_;
     // What a drag moved less than one skin unit, in screen pixels, by axis.
     double dragRest_[2] = {0, 0};

@@ -589,9 +589,11 @@ TEST(CustomPictureNumbers, TakeTheFirstFreeOrTheOneAskedFor) {
     numbers.Give(3);
     numbers.Give(7);
     EXPECT_EQ(numbers.Free(), (std::vector<int>{1, 2, 4, 3}));
+    EXPECT_EQ(numbers.Used(), std::vector<int>{0});
     for (int expected : {1, 2, 4, 3}) {
         EXPECT_EQ(numbers.Take(), expected);
     }
+    EXPECT_EQ(numbers.Used(), (std::vector<int>{0, 1, 2, 4, 3})) << "in the order taken";
     EXPECT_TRUE(numbers.Full());
     EXPECT_EQ(numbers.Take(), std::nullopt);
     numbers.Reset();

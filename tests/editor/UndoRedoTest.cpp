@@ -364,8 +364,12 @@ TEST_F(UndoRedoTest, ThePickedNodeAndTheTabStay) {
     EXPECT_EQ(page()->ShownPage(), page()->AreaPage());
     EXPECT_EQ(childTexts(QStringLiteral("背景")), QStringList{"自定义图片1"});
 
-    // The custom picture's node goes with the step that added its picture; its page with it.
+    // The custom picture's node stays with the step that added its picture taken back, and
+    // goes with the step that added the node; its page with it.
     pick(QStringLiteral("自定义图片1"));
+    undo();
+    EXPECT_EQ(childTexts(QStringLiteral("背景")), QStringList{"自定义图片1"});
+    EXPECT_EQ(page()->ShownPage(), page()->CustomPicturePage());
     undo();
     EXPECT_TRUE(childTexts(QStringLiteral("背景")).isEmpty());
     EXPECT_EQ(*page()->SelectedNode(), (CDlgInPutWindow::Node{-1, 9}));
@@ -373,6 +377,7 @@ TEST_F(UndoRedoTest, ThePickedNodeAndTheTabStay) {
     redo();
     EXPECT_EQ(childTexts(QStringLiteral("背景")), QStringList{"自定义图片1"});
     EXPECT_EQ(page()->Numbers(9).Free(), (std::vector<int>{1, 2, 3, 4}));
+    redo();
 
     // On the split layout the picked node of the split tree stays.
     page()->LayoutButton(1)->click();
@@ -407,15 +412,169 @@ TEST_F(UndoRedoTest, TheStatusTabFollowsWithItsTreeAndPictures) {
     EXPECT_EQ(document.status.header.width, 128);
 
     undo();
+    EXPECT_EQ(status()->CustomCount(), 1) << "the node stays without its picture";
+    EXPECT_EQ(status()->View().Pictures().custom(81), nullptr);
+    undo();
     EXPECT_EQ(status()->CustomCount(), 0);
     EXPECT_EQ(status()->Tree()->currentItem(), status()->BackgroundNode());
-    EXPECT_EQ(status()->View().Pictures().custom(81), nullptr);
     redo();
     EXPECT_EQ(status()->CustomCount(), 1);
+    EXPECT_EQ(status()->View().Pictures().custom(81), nullptr);
+    redo();
     EXPECT_NE(status()->View().Pictures().custom(81), nullptr);
     redo();
     EXPECT_EQ(status()->View().Pictures().background()->GetWidth(), 150);
     EXPECT_TRUE(status()->BackgroundPage()->RestoreButton()->isEnabled());
+}
+
+// The custom picture nodes of a window tab and of the status tab, as the author adds and
+// removes them: on each tab, an edit that changes something else, how to add a node and how
+// to remove the one picked, the nodes shown and the numbers free.
+class CustomNodeUndoTest;
+struct CustomNodeTab {
+    const char* what;
+    int tab;
+    std::function<void(CustomNodeUndoTest&)> otherEdit;
+};
+
+class CustomNodeUndoTest : public UndoRedoTest, public ::testing::WithParamInterface<CustomNodeTab> {
+public:
+    // The fixture's protected helpers, for the table.
+    using UndoRedoTest::page;
+    using UndoRedoTest::pick;
+    using UndoRedoTest::selectStatus;
+    using UndoRedoTest::showTab;
+    using UndoRedoTest::status;
+    using UndoRedoTest::type;
+
+protected:
+    bool statusTab() const { return GetParam().tab == kTabStatus; }
+    void add() {
+        if (statusTab()) {
+            status()->BackgroundPage()->AddCustomButton()->click();
+        } else {
+            backgroundPage()->AddCustomButton()->click();
+        }
+    }
+    void removeNode(const char* text) {
+        if (statusTab()) {
+            selectStatus(text);
+            status()->CustomPage()->ClearButton()->click();
+        } else {
+            pick(QString::fromUtf8(text));
+            page()->CustomPicturePage()->ClearButton()->click();
+        }
+    }
+    QStringList nodes() const {
+        if (!statusTab()) {
+            return childTexts(QStringLiteral("背景"));
+        }
+        QStringList texts;
+        for (int i = 0; i < status()->BackgroundNode()->childCount(); ++i) {
+            texts << status()->BackgroundNode()->child(i)->text(0);
+        }
+        return texts;
+    }
+    std::vector<int> freeNumbers() const {
+        return statusTab() ? status()->FreeCustomIndices() : page()->Numbers(9).Free();
+    }
+    void otherEdit() { GetParam().otherEdit(*this); }
+};
+
+void PrintTo(const CustomNodeTab& tab, std::ostream* out) {
+    *out << tab.what;
+}
+
+const CustomNodeTab kCustomNodeTabs[] = {
+    {"WindowTab", kTabHorizontal,
+     [](CustomNodeUndoTest& e) {
+         e.showTab(kTabHorizontal);
+         e.pick(QStringLiteral("候选框"));
+         NumberField* left = e.page()->AreaPage()->MarginField(CDlgInputWindowArea::kLeft);
+         e.type(left, QString::number(left->Value() + 1));
+     }},
+    {"StatusTab", kTabStatus,
+     [](CustomNodeUndoTest& e) {
+         e.selectStatus("中文");
+         NumberField* x = e.status()->ItemPage()->XField();
+         e.type(x, QString::number(x->Value() + 1));
+     }},
+};
+
+// A node added without a picture is a step of its own: undo takes it away, redo brings it back,
+// and the undo of another step leaves it.
+TEST_P(CustomNodeUndoTest, AddingANodeIsAStepOfItsOwn) {
+    showTab(GetParam().tab);
+    otherEdit();
+    showTab(GetParam().tab);
+    add();
+    EXPECT_EQ(undoItem()->text(), QStringLiteral("撤销 添加自定义图片 (Ctrl+Z)"));
+    EXPECT_EQ(nodes(), QStringList{"自定义图片1"});
+    otherEdit();
+    undo();
+    EXPECT_EQ(nodes(), QStringList{"自定义图片1"}) << "another step taken back";
+    undo();
+    EXPECT_TRUE(nodes().isEmpty()) << "the node's step taken back";
+    EXPECT_EQ(freeNumbers(), (std::vector<int>{0, 1, 2, 3, 4}));
+    redo();
+    EXPECT_EQ(nodes(), QStringList{"自定义图片1"}) << "the node's step made again";
+    redo();
+    EXPECT_EQ(nodes(), QStringList{"自定义图片1"}) << "another step made again";
+    undo();
+    undo();
+    undo();
+    EXPECT_TRUE(nodes().isEmpty());
+    EXPECT_FALSE(undoItem()->isEnabled());
+}
+
+// The numbers a removal freed come back in the order they were freed, after an undo too.
+TEST_P(CustomNodeUndoTest, FreedNumbersKeepTheirOrderThroughUndo) {
+    showTab(GetParam().tab);
+    add();
+    add();
+    add();
+    removeNode("自定义图片1");
+    EXPECT_EQ(nodes(), (QStringList{"自定义图片2", "自定义图片3"}));
+    EXPECT_EQ(freeNumbers(), (std::vector<int>{3, 4, 0}));
+    otherEdit();
+    undo();
+    EXPECT_EQ(nodes(), (QStringList{"自定义图片2", "自定义图片3"}));
+    EXPECT_EQ(freeNumbers(), (std::vector<int>{3, 4, 0}));
+    showTab(GetParam().tab);
+    add();
+    EXPECT_EQ(nodes(), (QStringList{"自定义图片2", "自定义图片3", "自定义图片4"}));
+    undo();
+    undo();
+    EXPECT_EQ(nodes(), (QStringList{"自定义图片1", "自定义图片2", "自定义图片3"}))
+        << "the removal taken back";
+    EXPECT_EQ(freeNumbers(), (std::vector<int>{3, 4}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, CustomNodeUndoTest, ::testing::ValuesIn(kCustomNodeTabs),
+                         [](const ::testing::TestParamInfo<CustomNodeTab>& tab) {
+                             return std::string(tab.param.what);
+                         });
+
+// "恢复" can be pressed whenever the colours differ from what it puts back, also after an undo
+// or a redo.
+TEST_F(UndoRedoTest, TheColourRestoreFollowsTheDocument) {
+    showTab(kTabFont);
+    auto* font = dynamic_cast<CDlgSkinFont*>(window->Page(kTabFont));
+    QPushButton* restore = font->RestoreButton();
+    EXPECT_FALSE(restore->isEnabled());
+    services.pickedColour = QColor(10, 20, 30);
+    font->Swatch(CDlgSkinFont::kPinyin)->click();
+    EXPECT_TRUE(restore->isEnabled());
+    undo();
+    EXPECT_FALSE(restore->isEnabled()) << "the new skin's colours are back";
+    redo();
+    EXPECT_TRUE(restore->isEnabled());
+    restore->click();
+    EXPECT_FALSE(restore->isEnabled());
+    undo();
+    EXPECT_TRUE(restore->isEnabled()) << "the picked colour is back";
+    redo();
+    EXPECT_FALSE(restore->isEnabled());
 }
 
 }  // namespace

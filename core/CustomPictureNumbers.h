@@ -1,5 +1,6 @@
-// The numbers 0..4 of the custom pictures of one window: which are free, in the order they were
-// freed. A picture added takes the first free number, or the number of its own picture slot.
+// The numbers 0..4 of the custom pictures of one window or of the status bar: which are in use,
+// in the order they were taken, and which are free, in the order they were freed. A picture
+// added takes the first free number, or the number of its own picture slot.
 #pragma once
 
 #include <optional>
@@ -21,12 +22,16 @@ public:
     // is ignored.
     void Give(int number);
     // How many are in use.
-    int Count() const { return kLimit - int(free_.size()); }
+    int Count() const { return int(used_.size()); }
     bool Full() const { return free_.empty(); }
     const std::vector<int>& Free() const { return free_; }
+    const std::vector<int>& Used() const { return used_; }
+
+    bool operator==(const CustomPictureNumbers&) const = default;
 
 private:
     std::vector<int> free_;
+    std::vector<int> used_;
 };
 
 }  // namespace tandel

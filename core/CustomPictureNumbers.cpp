@@ -6,6 +6,7 @@ namespace tandel {
 
 void CustomPictureNumbers::Reset() {
     free_ = {0, 1, 2, 3, 4};
+    used_.clear();
 }
 
 std::optional<int> CustomPictureNumbers::Take(int wanted) {
@@ -15,14 +16,16 @@ std::optional<int> CustomPictureNumbers::Take(int wanted) {
     }
     const int number = *it;
     free_.erase(it);
+    used_.push_back(number);
     return number;
 }
 
 void CustomPictureNumbers::Give(int number) {
-    if (number < 0 || number >= kLimit ||
-        std::find(free_.begin(), free_.end(), number) != free_.end()) {
+    const auto used = std::find(used_.begin(), used_.end(), number);
+    if (used == used_.end()) {
         return;
     }
+    used_.erase(used);
     free_.push_back(number);
 }
 
