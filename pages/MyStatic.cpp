@@ -36,6 +36,7 @@ void CMyStatic::SetImageFile(const QString& path) {
 
 void CMyStatic::SetImageData(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) {
+        Clear();
         return;
     }
     path_.clear();

@@ -17,8 +17,7 @@ public:
 
     // Ignored for an empty path; otherwise the file's picture, shown at once.
     void SetImageFile(const QString& path);
-    // Ignored without bytes (an empty slot keeps the picture shown); otherwise their picture,
-    // shown at once.
+    // Their picture, shown at once; without bytes (an empty slot), no picture.
     void SetImageData(std::span<const std::uint8_t> bytes);
     // No picture: the box shows only its background.
     void Clear();

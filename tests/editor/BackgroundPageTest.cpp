@@ -11,6 +11,7 @@
 #include "MyStatic.h"
 #include "NumberField.h"
 #include "PageFramework.h"
+#include "StampingPage.h"
 #include "WindowTabFixture.h"
 
 namespace tandel {
@@ -207,6 +208,28 @@ TEST_F(BackgroundPageTest, RestorePutsBackTheLayoutOfItsOwnBackground) {
     EXPECT_EQ(document.splitH.compText.marginRight, 120);
     EXPECT_EQ(document.splitH.candText.marginRight, 30);
     EXPECT_EQ(document.splitH.candText.marginBottom, 12);
+}
+
+// A skin opened without a candidate window background: the picture imported there and taken
+// back leaves the slot empty, and the well shows it empty.
+TEST_F(BackgroundPageTest, RestoringAnEmptySlotEmptiesTheWell) {
+    StampingPage stamp(&document);
+    ASSERT_EQ(stamp.Apply(), 1);
+    const std::filesystem::path saved = folder / "opened.tdskn";
+    ASSERT_TRUE(document.saveToFile(saved));
+    window->OpenFile(QString::fromStdString(saved.string()));
+    // As the file had held no picture there.
+    document.openedPictures[12] = {};
+    document.pictures[12].clear(false);
+    CDlgInPutWindowBg* bg = bind(12);
+    ASSERT_TRUE(document.pictures[12].empty());
+    import(bg, 40, 30);
+    EXPECT_EQ(bg->PictureBox()->ImageSize(), QSize(40, 30));
+    bg->RestoreButton()->click();
+    EXPECT_TRUE(document.pictures[12].empty());
+    EXPECT_EQ(bg->PictureBox()->ImageSize(), QSize(0, 0));
+    const QImage shown = bg->PictureBox()->grab().toImage();
+    EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2), qRgb(255, 255, 255));
 }
 
 TEST(BackgroundPage, UnboundItLeavesTheDocumentAlone) {

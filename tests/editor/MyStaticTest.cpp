@@ -37,14 +37,14 @@ TEST(MyStatic, CentresSmallPicturesAndStretchesLargeOnes) {
     EXPECT_EQ(well.grab().toImage().pixel(50, 30), qRgb(255, 255, 255));
 
     well.SetImageFile(QString());  // ignored
-    well.SetImageData({});         // ignored
+    well.SetImageData({});         // an empty well
     EXPECT_EQ(well.grab().toImage().pixel(50, 30), qRgb(255, 255, 255));
 
-    // An empty picture slot, whatever its pointer, keeps the picture shown.
+    // An empty picture slot, whatever its pointer, shows an empty well.
     well.SetImageData(wide);
     well.SetImageData(std::span(wide.data(), 0));
-    EXPECT_EQ(well.ImageSize(), QSize(150, 10));
-    EXPECT_EQ(well.grab().toImage().pixel(50, 30), qRgb(0, 0, 255));
+    EXPECT_EQ(well.ImageSize(), QSize(0, 0));
+    EXPECT_EQ(well.grab().toImage().pixel(50, 30), qRgb(255, 255, 255));
 }
 
 TEST(MyStatic, APictureWithAlphaShowsTheWhiteThrough) {
