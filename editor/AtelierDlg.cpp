@@ -536,7 +536,9 @@ void CAtelierDlg::OnAnimationTimer() {
     if (buttonDown_ || QApplication::mouseButtons() != Qt::NoButton) {
         return;
     }
-    if (renderer_.StepAnimation()) {
+    auto* status = dynamic_cast<CDlgSkinStatus*>(Page(kTabStatus));
+    const bool statusMoved = status != nullptr && status->StepAnimation();
+    if (renderer_.StepAnimation() || statusMoved) {
         RedrawPreview();
     }
 }

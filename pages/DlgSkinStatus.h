@@ -59,6 +59,8 @@ public:
     void TrackGuides(QPoint last, QPoint point, int x, int y, int& which, bool dragging) override;
     // The check wizard's status scene into the main window's layer; the extent drawn.
     Size DrawStatusScenes(Canvas& layer);
+    // The animation step of the status bar's pictures; true when one moved.
+    bool StepAnimation() { return view_.StepAnimation(); }
 
     QTreeWidget* Tree() const { return tree_; }
     QTreeWidgetItem* BackgroundNode() const { return background_; }

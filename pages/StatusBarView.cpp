@@ -49,7 +49,6 @@ void StatusBarView::Draw(QPainter& painter, QSize size, QColor background, int s
     extent = extent.intersected(buffer_.bounds());
     buffer_.fill(extent, background.rgb() | 0xFF000000u);
 
-    pictures_.nextFrames();
     if (picture != nullptr) {
         picture->Draw(buffer_, bar, -1, 0);
     }

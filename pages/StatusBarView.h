@@ -1,7 +1,8 @@
 // The status bar as the status page draws it straight from the skin document: centred in the
 // main window's edit area with guides around the selected part, and in all item states for the
-// check wizard. It keeps the decoded pictures between drawings, so animations advance, and
-// records where the selected part's guides were drawn for dragging them.
+// check wizard. It keeps the decoded pictures between drawings, so that animations go on from
+// the frame they reached, and records where the selected part's guides were drawn for dragging
+// them.
 #pragma once
 
 #include <QColor>
@@ -30,6 +31,8 @@ public:
 
     // Brings the decoded background and custom pictures in step with the document.
     void Reload() { pictures_.reload(document_); }
+    // The animation step: the animated pictures advance one frame; true when one moved.
+    bool StepAnimation() { return pictures_.nextFrames(); }
     const StatusPictureCache& Pictures() const { return pictures_; }
 
     // Draws the whole edit area of size pixels: the background colour, the status bar centred,

@@ -51,15 +51,19 @@ RUZizodGdi* StatusPictureCache::custom(int slot) const {
     return customs_[std::size_t(slot - kFirstCustomSlot)].picture.get();
 }
 
-void StatusPictureCache::nextFrames() {
-    if (background_.picture && background_.picture->IsAnimated()) {
-        background_.picture->NextFrame();
-    }
-    for (Entry& entry : customs_) {
-        if (entry.picture && entry.picture->IsAnimated()) {
-            entry.picture->NextFrame();
+bool StatusPictureCache::nextFrames() {
+    auto next = [](Entry& entry) {
+        if (!entry.picture || !entry.picture->IsAnimated()) {
+            return false;
         }
+        entry.picture->NextFrame();
+        return true;
+    };
+    bool moved = next(background_);
+    for (Entry& entry : customs_) {
+        moved = next(entry) || moved;
     }
+    return moved;
 }
 
 RUZizodGdi* StatusPictureCache::item(const SkinDocument& document, int slot, int frameWidth,
@@ -143,7 +147,6 @@ Size DrawStatusScenes(const SkinDocument& document, StatusPictureCache& cache, C
     RUZizodGdi* background = cache.background();
     const int bgWidth = background != nullptr ? scaledLength(background->GetWidth(), scale) : 0;
     const int bgHeight = background != nullptr ? scaledLength(background->GetHeight(), scale) : 0;
-    cache.nextFrames();
     const int left = scaledLength(200, pixelRatio), gap = scaledLength(20, pixelRatio);
     int y = gap;
     for (int group = 0; group < 3; ++group) {

@@ -15,8 +15,8 @@
 namespace tandel {
 
 // Decoded status bar pictures kept between drawings: the background (slot 61) and the five
-// custom pictures (slots 81..85), whose animations advance from drawing to drawing, and the
-// item pictures (slots 62..80), each cut into its states.
+// custom pictures (slots 81..85), whose animations advance by animation steps, and the item
+// pictures (slots 62..80), each cut into its states.
 class StatusPictureCache {
 public:
     // Brings the background and custom pictures in step with the document: a slot whose bytes
@@ -25,8 +25,8 @@ public:
     void reload(const SkinDocument& document);
     RUZizodGdi* background() const { return background_.picture.get(); }
     RUZizodGdi* custom(int slot) const;
-    // Advances the animated background and custom pictures one frame.
-    void nextFrames();
+    // Advances the animated background and custom pictures one frame; true when one moved.
+    bool nextFrames();
     // Item picture slot 62..80 cut into its states, as many as whole frames of frameWidth it
     // holds (states receives the count, 0 when not one fits); decoded again only when the
     // slot's bytes or the count changed. Null when the slot is empty or does not decode.
@@ -68,9 +68,9 @@ StatusPictureResult DrawStatusPicture(const SkinDocument& document, StatusPictur
 // last mode picture) times three button states (normal, mouse over, pressed), each row the
 // background with every included picture. The skin's sizes and the positions inside a row are
 // multiplied by scale (the engine's DPI factor), the scene's own spacing (rows from x = 200,
-// y = 20, 20 apart) by pixelRatio (screen pixels per window unit). The animated pictures
-// advance one frame. Returns the extent drawn: the right edge of the rows and the height below
-// the last row's gap.
+// y = 20, 20 apart) by pixelRatio (screen pixels per window unit). The animated pictures show
+// the frame their animation reached. Returns the extent drawn: the right edge of the rows and
+// the height below the last row's gap.
 Size DrawStatusScenes(const SkinDocument& document, StatusPictureCache& cache, Canvas& canvas,
                       double scale, double pixelRatio);
 

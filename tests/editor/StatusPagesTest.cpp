@@ -562,7 +562,23 @@ TEST_F(StatusTabTest, AnAnimatedBackgroundMovesInTheCheckScene) {
     };
     const std::vector<std::uint32_t> first = row();
     window->RedrawPreview();
-    EXPECT_NE(row(), first);
+    EXPECT_EQ(row(), first) << "drawn again, the same frame";
+    window->OnAnimationTimer();
+    EXPECT_NE(row(), first) << "the animation step, the next frame";
+}
+
+// Paint events, however many, show the frame the animation timer reached.
+TEST_F(StatusTabTest, TheStatusBarMovesOnTheAnimationTimerOnly) {
+    services.openAnswers = {file("moving.gif", animatedGifBytes(60, 20, 4))};
+    background()->ImportButton()->click();
+    const QImage first = editArea();
+    EXPECT_EQ(editArea(), first) << "painted again, the same frame";
+    window->EditAreaWidget()->repaint();
+    EXPECT_EQ(editArea(), first) << "after a paint event, the same frame";
+    window->OnAnimationTimer();
+    const QImage next = editArea();
+    EXPECT_NE(next, first) << "the animation step, the next frame";
+    EXPECT_EQ(editArea(), next);
 }
 
 TEST_F(StatusTabTest, NewAfterOpenShowsTheNewSkinsStatusBar) {
