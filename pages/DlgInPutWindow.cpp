@@ -502,7 +502,24 @@ void CDlgInPutWindow::DrawEditArea(QPainter& painter, QSize size) {
     const QSize shown(int(picture_.width() * factor), int(picture_.height() * factor));
     const QRect rect = EditAreaPictureRect(size, shown);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect, picture_);
+    if (zoom > 1) {
+        // Only the skin pixels the view shows: at 800 % the picture is 64 times its area.
+        const QRect visible = painter.hasClipping()
+                                  ? rect.intersected(painter.clipBoundingRect().toAlignedRect())
+                                  : rect;
+        const QRect source(QPoint(int((visible.left() - rect.left()) / factor),
+                                  int((visible.top() - rect.top()) / factor)),
+                           QPoint(int((visible.right() - rect.left()) / factor),
+                                  int((visible.bottom() - rect.top()) / factor)));
+        if (!visible.isEmpty()) {
+            painter.drawImage(QRectF(rect.left() + source.left() * factor,
+                                     rect.top() + source.top() * factor,
+                                     source.width() * factor, source.height() * factor),
+                              picture_, source);
+        }
+    } else {
+        painter.drawImage(rect, picture_);
+    }
     pictureRect_ = rect;
     if (zoom >= kPixelGridZoom) {
         DrawPixelGrid(painter, rect, factor);
