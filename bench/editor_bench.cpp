@@ -2,23 +2,27 @@
 // preview's redraw on the information tab (the engine objects reloaded, the preview composed
 // and painted), for a new skin and for the heavy skin; one mouse move that drags a guide of the
 // horizontal window (a stretch band of its background, a margin of its candidate box), to the
-// end of the repaint of the preview and the edit area; a status item's guide dragged on the
+// end of the repaint of the preview and the edit area, also with the edit area at 800 %; a status item's guide dragged on the
 // status tab of the heavy skin; a step of the edit history taken on the heavy skin, and an undo
 // on its horizontal window tab to the end of the repaint; and from the start of the program to
 // the first painted preview.
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
 #include "AtelierDlg.h"
 #include "DlgInPutWindow.h"
 #include "DlgSkinStatus.h"
+#include "EditAreaZoom.h"
 #include "EditHistory.h"
 #include "HeavySkin.h"
 #include "PlatformServices.h"
+#include "PreviewWidgets.h"
 #include "SkinHistory.h"
 
 using namespace tandel;
@@ -94,9 +98,10 @@ BENCHMARK(BM_EditToRedrawHeavySkin)->Unit(benchmark::kMillisecond);
 // Picks a node of the horizontal window's combined tree, then drags the first vertical guide the
 // pointer meets across the widget to and fro by a pixel: with the background picked its left
 // stretch band in the edit area, with the candidate box its left margin over the preview.
-// value: what the guide changes.
+// value: what the guide changes; zoomSteps: how many levels the edit area is magnified by
+// first; move: the pixels that make one skin pixel at that level.
 void dragGuide(benchmark::State& state, SkinDocument& document, int node,
-               const std::uint16_t& value) {
+               const std::uint16_t& value, int zoomSteps = 0, int move = 1) {
     NoServices services;
     CAtelierDlg window(document, services);
     window.resize(1000, 760);
@@ -105,6 +110,12 @@ void dragGuide(benchmark::State& state, SkinDocument& document, int node,
     QApplication::processEvents();
     auto* page = dynamic_cast<CDlgInPutWindow*>(window.Page(kTabHorizontal));
     page->VisibleTree()->setCurrentItem(page->VisibleTree()->topLevelItem(node));
+    for (int level = 0; level < zoomSteps; ++level) {
+        window.Zoom().ZoomInAction()->trigger();
+    }
+    auto* area = dynamic_cast<EditArea*>(window.EditAreaWidget());
+    // Magnified, the picture's left edge, where its left band lies, is scrolled to.
+    area->HorizontalBar()->setValue(0);
     QWidget* widget = window.EditAreaShown() ? window.EditAreaWidget() : window.Preview();
     widget->repaint();
     // The guide is where the pointer resting on it is told so.
@@ -120,14 +131,14 @@ void dragGuide(benchmark::State& state, SkinDocument& document, int node,
     }
     window.OnLeftButtonDown(guide);
     const int before = value;
-    window.OnMouseMove(guide + QPoint(1, 0));
+    window.OnMouseMove(guide + QPoint(move, 0));
     if (value != before + 1) {
         state.SkipWithError("the guide does not follow the pointer");
         return;
     }
     int step = 1;
     for (auto _ : state) {
-        window.OnMouseMove(guide + QPoint(++step & 1, 0));
+        window.OnMouseMove(guide + QPoint((++step & 1) * move, 0));
         window.Preview()->repaint();
         window.EditAreaWidget()->repaint();
     }
@@ -147,6 +158,15 @@ void BM_GuideDragHeavySkin(benchmark::State& state) {
     dragGuide(state, document, 0, document.comboH.header.stretch.left);
 }
 BENCHMARK(BM_GuideDragHeavySkin)->Unit(benchmark::kMillisecond);
+
+// The same at 800 %, where the edit area shows a 6400 x 4800 picture through its scroll bars.
+void BM_GuideDragHeavySkinAt800(benchmark::State& state) {
+    testing::TemporaryFolder folder;
+    SkinDocument document;
+    makeHeavyPreviewSkin(document, folder);
+    dragGuide(state, document, 0, document.comboH.header.stretch.left, 5, 8);
+}
+BENCHMARK(BM_GuideDragHeavySkinAt800)->Unit(benchmark::kMillisecond);
 
 void BM_MarginGuideDragNewSkin(benchmark::State& state) {
     SkinDocument document;

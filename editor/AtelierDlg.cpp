@@ -27,10 +27,12 @@
 #include "DlgSkinStatus.h"
 #include "DlgUpLoad.h"
 #include "Dpi.h"
+#include "EditAreaZoom.h"
 #include "EditHistory.h"
 #include "Environment.h"
 #include "FcitxExport.h"
 #include "PageFramework.h"
+#include "PictureDrop.h"
 #include "PreviewScrolling.h"
 #include "PreviewWidgets.h"
 #include "SkinDocument.h"
@@ -81,7 +83,8 @@ CAtelierDlg::CAtelierDlg(SkinDocument& document, PlatformServices& services, QWi
       document_(document),
       services_(services),
       renderer_(screenPixels().width(), 2 * screenPixels().height()),
-      history_(new EditHistory(document, this)) {
+      history_(new EditHistory(document, this)),
+      zoom_(new EditAreaZoom(this)) {
     renderer_.SetPixelRatio(screenPixelRatio());
     setWindowTitle(QString::fromUtf16(kEditorTitle));
     setWindowIcon(EditorIcon());
@@ -129,12 +132,15 @@ CAtelierDlg::CAtelierDlg(SkinDocument& document, PlatformServices& services, QWi
     connect(&pendingTimer_, &QTimer::timeout, this, &CAtelierDlg::openPendingFiles);
     qApp->installEventFilter(this);
     connect(history_, &EditHistory::Restored, this, &CAtelierDlg::showRestoredSkin);
+    connect(zoom_, &EditAreaZoom::Changed, this, &CAtelierDlg::RedrawPreview);
+    SetSkinFileDropHandler([this](const QString& path) { OnDropFiles({path}); });
     // The pages made and shown may have settled values of the document: undo starts here.
     history_->Reset();
 }
 
 CAtelierDlg::~CAtelierDlg() {
     qApp->removeEventFilter(this);
+    SetSkinFileDropHandler({});
     // The engine objects are gone with the window; their shared pictures and fonts go too.
     ResourceCache::Instance().releaseCache();
 }
@@ -193,6 +199,10 @@ void CAtelierDlg::createMenus() {
     addShortcut(EditHistory::UndoKey(), history_->UndoAction());
     for (const QKeySequence& key : EditHistory::RedoKeys()) {
         addShortcut(key, history_->RedoAction());
+    }
+    zoom_->AddItems(menuBar()->addMenu(QStringLiteral("视图(&V)")));
+    for (const auto& [key, item] : zoom_->Keys()) {
+        addShortcut(key, item);
     }
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     add(help, {u"关于", {}, &CAtelierDlg::OnAbout});
@@ -327,6 +337,7 @@ void CAtelierDlg::SelectTab(int index) {
     }
     const int previous = currentTab_;
     currentTab_ = index;
+    zoom_->SetTab(index);
     if (previous == kTabCheck) {
         skinChanged_ = true;
         RebuildSkins(false);
@@ -370,6 +381,10 @@ bool CAtelierDlg::EditAreaShown() const {
     return editArea_ != nullptr && editArea_->isVisible();
 }
 
+double CAtelierDlg::EditZoom() const {
+    return zoom_->Factor();
+}
+
 QPoint CAtelierDlg::PreviewOrigin() const {
     return {renderer_.Spacing(80), renderer_.Spacing(100)};
 }
@@ -407,6 +422,7 @@ void CAtelierDlg::RedrawPreview() {
     }
     renderPreview();
     preview_->update();
+    editArea_->SyncContent();
     editArea_->update();
     selector_->update();
 }
@@ -593,7 +609,10 @@ void CAtelierDlg::OnMouseMove(QPoint point) {
         // The guides lie on the skin as the engine drew it, in screen pixels.
         const double ratio = renderer_.PixelRatio();
         auto pixels = [ratio](int x, int y) { return QPoint(int(x * ratio), int(y * ratio)); };
-        const QPoint inView = pixels(point.x() - leftColumn_, point.y() - editAreaTop_);
+        QPoint inView = pixels(point.x() - leftColumn_, point.y() - editAreaTop_);
+        if (editArea_->isVisible() && inView.y() >= 0) {
+            inView += editArea_->ContentOffset();
+        }
         tracker->TrackGuides(pixels(previousPoint_.x(), previousPoint_.y()),
                              pixels(point.x(), point.y()), inView.x(), inView.y(), hitPart_,
                              buttonDown_);
@@ -780,6 +799,7 @@ void CAtelierDlg::OnNew() {
     }
     document_.resetToNewSkin();
     document_.layOut();
+    zoom_->ResetAll();
     reloadPagesAfterNew();
     skinChanged_ = true;
     RebuildSkins(false);
@@ -810,6 +830,7 @@ void CAtelierDlg::OpenFile(const QString& path) {
     currentPath_ = path;
     untitled_ = 0;
     skinChanged_ = false;
+    zoom_->ResetAll();
     loading_ = true;
     reloadPagesAfterOpen();
     currentPath_ = path;
@@ -863,7 +884,10 @@ void CAtelierDlg::OnDropFiles(const QStringList& paths) {
         message(QStringLiteral("文件格式不正确。"), MessageIcon::Information);
         return;
     }
-    OpenFile(path);
+    // A dropped skin replaces the one being edited as Open does: not without the save prompt.
+    if (maySetSkinAside()) {
+        OpenFile(path);
+    }
 }
 
 void CAtelierDlg::reloadPagesAfterNew() {

@@ -13,6 +13,7 @@
 #include "EditorHost.h"
 #include "GuideTracker.h"
 #include "IDlg.h"
+#include "PartKeys.h"
 #include "PlatformServices.h"
 #include "PreviewRenderer.h"
 
@@ -26,6 +27,7 @@ namespace tandel {
 class BackgroundSelector;
 class CDlgCheck;
 class EditArea;
+class EditAreaZoom;
 class EditHistory;
 class PreviewView;
 class SkinDocument;
@@ -56,6 +58,7 @@ public:
     Rect WindowRect() const override { return renderer_.WindowRect(); }
     Rect InnerRect() const override { return renderer_.InnerRect(); }
     QPoint PreviewOrigin() const override;
+    double EditZoom() const override;
     void SetGuideCursor(Qt::CursorShape shape) override;
     int BackgroundIndex() const override { return backgroundIndex_; }
     void SetBackgroundIndex(int index) override;
@@ -120,6 +123,8 @@ public:
     CDlgCheck* CheckPage() const { return check_; }
     PreviewRenderer& Renderer() { return renderer_; }
     EditHistory& History() const { return *history_; }
+    EditAreaZoom& Zoom() const { return *zoom_; }
+    PartKeys& Keys() { return partKeys_; }
     // Screen pixels per window unit: the preview, its content and its scroll offset are in
     // screen pixels, the window's layout in units.
     double PixelRatio() const override { return renderer_.PixelRatio(); }
@@ -166,6 +171,8 @@ private:
     PlatformServices& services_;
     PreviewRenderer renderer_;
     EditHistory* history_;
+    EditAreaZoom* zoom_;
+    PartKeys partKeys_{*this};
     QTabWidget* tabs_ = nullptr;
     PreviewView* preview_ = nullptr;
     EditArea* editArea_ = nullptr;

@@ -1,6 +1,8 @@
 #include "DlgInPutWindow.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QPainter>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -21,6 +23,7 @@
 #include "MyStatic.h"
 #include "NumberField.h"
 #include "PageFramework.h"
+#include "PixelGrid.h"
 #include "PlatformServices.h"
 #include "SkinDocument.h"
 
@@ -513,17 +516,92 @@ void CDlgInPutWindow::DrawEditArea(QPainter& painter, QSize size) {
         return;
     }
     // The picture at the size the engine draws it on this screen, so that its bands line up
-    // with the pointer as they do in the preview.
-    const double factor = engineFactor();
+    // with the pointer as they do in the preview; magnified, each of its pixels a sharp square.
+    const double zoom = editZoom();
+    const double factor = engineFactor() * zoom;
     const QSize shown(int(picture_.width() * factor), int(picture_.height() * factor));
     const QRect rect = EditAreaPictureRect(size, shown);
-    painter.drawImage(rect, picture_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (zoom > 1) {
+        // Only the skin pixels the view shows: at 800 % the picture is 64 times its area.
+        const QRect visible = painter.hasClipping()
+                                  ? rect.intersected(painter.clipBoundingRect().toAlignedRect())
+                                  : rect;
+        const QRect source(QPoint(int((visible.left() - rect.left()) / factor),
+                                  int((visible.top() - rect.top()) / factor)),
+                           QPoint(int((visible.right() - rect.left()) / factor),
+                                  int((visible.bottom() - rect.top()) / factor)));
+        if (!visible.isEmpty()) {
+            painter.drawImage(QRectF(rect.left() + source.left() * factor,
+                                     rect.top() + source.top() * factor,
+                                     source.width() * factor, source.height() * factor),
+                              picture_, source);
+        }
+    } else {
+        painter.drawImage(rect, picture_);
+    }
     pictureRect_ = rect;
+    if (zoom >= kPixelGridZoom) {
+        DrawPixelGrid(painter, rect, factor);
+    }
     const StretchSpec* stretch = document_.backgroundStretch(selected_->pictureSlot);
     const GuideLines lines =
         StretchGuides(rect, stretch != nullptr ? *stretch : StretchSpec{}, factor);
     drawLines(painter, size, Qt::green, {lines.left, lines.right}, {});
     drawLines(painter, size, Qt::red, {}, {lines.top, lines.bottom});
+}
+
+double CDlgInPutWindow::editZoom() const {
+    const IEditorHost* window = host();
+    return window != nullptr ? window->EditZoom() : 1.0;
+}
+
+QSize CDlgInPutWindow::EditAreaPicture() const {
+    if (!selected_ || selected_->pictureSlot == -1 || picture_.isNull()) {
+        return {};
+    }
+    return picture_.size();
+}
+
+QAbstractButton* CDlgInPutWindow::PartImportButton() const {
+    const CElementPage* shown = ShownPage();
+    if (!selected_ || shown == nullptr) {
+        return nullptr;
+    }
+    if (shown == background_) {
+        return background_->ImportButton();
+    }
+    if (shown == pageTurn_) {
+        return pageTurn_->ImportButton(0);  // the normal state, as the first import sets
+    }
+    if (shown == custom_) {
+        return custom_->AddButton();
+    }
+    return shown == toolbox_ ? toolbox_->ImportButton() : nullptr;
+}
+
+bool CDlgInPutWindow::MoveSelectedPart(int dx, int dy) {
+    if (!selected_) {
+        return false;
+    }
+    const int id = selected_->controlId;
+    const bool pageTurn = id == 0 || id == 1 || id == 20 || id == 21;
+    if (!pageTurn && !isCustomControl(id)) {
+        return false;
+    }
+    NumberField* x = pageTurn ? pageTurn_->XField() : custom_->XField();
+    NumberField* y = pageTurn ? pageTurn_->YField() : custom_->YField();
+    const int alignment =
+        (pageTurn ? pageTurn_->AlignmentList() : custom_->AlignmentList())->currentIndex();
+    // An offset counts from the edge the part is aligned to: from the right edge leftwards,
+    // from the bottom edge upwards.
+    if (dx != 0) {
+        x->SetValue(x->Value() + (alignment % 3 == 2 ? -dx : dx));
+    }
+    if (dy != 0) {
+        y->SetValue(y->Value() + (alignment / 3 == 2 ? -dy : dy));
+    }
+    return true;
 }
 
 std::optional<TextBoxGuides> CDlgInPutWindow::textBoxGuides() const {
@@ -568,7 +646,7 @@ std::optional<GuideLines> CDlgInPutWindow::activeGuides(int y) const {
         if (!pictureRect_ || stretch == nullptr || y < 0) {
             return std::nullopt;
         }
-        return StretchGuides(*pictureRect_, *stretch, engineFactor());
+        return StretchGuides(*pictureRect_, *stretch, engineFactor() * editZoom());
     }
     const IEditorHost* window = host();
     if (window == nullptr || window->EditAreaShown()) {
@@ -610,8 +688,10 @@ void CDlgInPutWindow::TrackGuides(QPoint last, QPoint point, int x, int y, int& 
 }
 
 void CDlgInPutWindow::dragGuide(int which, QPoint delta) {
-    // The pointer moves in screen pixels, the skin's values are in 96-DPI units.
-    dragRemainder_ += QPointF(delta) / engineFactor();
+    // The pointer moves in screen pixels, the skin's values are in 96-DPI units; the stretch
+    // bands in the edit area are magnified, the margins over the preview are not.
+    const bool inEditArea = selected_ && selected_->controlId < 0;
+    dragRemainder_ += QPointF(delta) / (engineFactor() * (inEditArea ? editZoom() : 1.0));
     const int dx = int(dragRemainder_.x()), dy = int(dragRemainder_.y());
     dragRemainder_ -= QPointF(dx, dy);
     const int along = which == kLeftGuide || which == kRightGuide ? dx : dy;

@@ -73,6 +73,9 @@ public:
     void TrackGuides(QPoint last, QPoint point, int x, int y, int& which, bool dragging) override;
     void DrawPreviewGuides(QPainter& painter) override;
     void DrawEditArea(QPainter& painter, QSize size) override;
+    QSize EditAreaPicture() const override;
+    bool MoveSelectedPart(int dx, int dy) override;
+    QAbstractButton* PartImportButton() const override;
 
     // The "合窗背景" (0) or "分窗背景" (1) button turned on.
     void OnLayoutChosen(int splitFlag);
@@ -126,6 +129,7 @@ private:
     void dragGuide(int which, QPoint delta);
     // The margin guides of the text box picked, over the preview; none for other nodes.
     std::optional<TextBoxGuides> textBoxGuides() const;
+    double editZoom() const;
 
     SkinDocument& document_;
     PlatformServices& services_;

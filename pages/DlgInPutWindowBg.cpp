@@ -18,6 +18,7 @@
 #include "MyStatic.h"
 #include "NumberField.h"
 #include "PageFramework.h"
+#include "PictureDrop.h"
 #include "PlatformServices.h"
 #include "SkinDocument.h"
 
@@ -132,6 +133,7 @@ CDlgInPutWindowBg::CDlgInPutWindowBg(SkinDocument& document, PlatformServices& s
     layout->addStretch();
 
     connect(import_, &QPushButton::clicked, this, &CDlgInPutWindowBg::OnImport);
+    AcceptPictureDrops(picture_, import_);
     connect(restore_, &QPushButton::clicked, this, &CDlgInPutWindowBg::OnRestore);
     connect(addCustom_, &QPushButton::clicked, this, &CDlgInPutWindowBg::OnAddCustomPicture);
     connect(swatch_, &QPushButton::clicked, this, &CDlgInPutWindowBg::OnPickColour);

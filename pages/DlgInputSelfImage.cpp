@@ -14,6 +14,7 @@
 #include "LayoutRecords.h"
 #include "NumberField.h"
 #include "PageFramework.h"
+#include "PictureDrop.h"
 #include "SkinDocument.h"
 
 namespace tandel {
@@ -48,6 +49,7 @@ CDlgInputSelfImage::CDlgInputSelfImage(SkinDocument& document, PlatformServices&
     layout->addStretch();
 
     connect(add_, &QPushButton::clicked, this, &CDlgInputSelfImage::OnAdd);
+    AcceptPictureDrops(picture_, add_);
     connect(clear_, &QPushButton::clicked, this, &CDlgInputSelfImage::OnClear);
     connect(alignment_, &QComboBox::currentIndexChanged, this,
             &CDlgInputSelfImage::onAlignmentChanged);

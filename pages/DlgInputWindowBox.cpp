@@ -16,6 +16,7 @@
 #include "LayoutRecords.h"
 #include "NumberField.h"
 #include "PageFramework.h"
+#include "PictureDrop.h"
 #include "SkinDocument.h"
 
 namespace tandel {
@@ -69,6 +70,7 @@ CDlgInputWindowBox::CDlgInputWindowBox(SkinDocument& document, PlatformServices&
     layout->addStretch();
 
     connect(import_, &QPushButton::clicked, this, &CDlgInputWindowBox::OnImport);
+    AcceptPictureDrops(picture_, import_);
     connect(restore_, &QPushButton::clicked, this, &CDlgInputWindowBox::OnRestore);
     connect(show_, &QCheckBox::clicked, this, &CDlgInputWindowBox::onShowClicked);
     connect(alignment_, &QComboBox::currentIndexChanged, this,

@@ -18,6 +18,7 @@
 #include "LayoutRecords.h"
 #include "NumberField.h"
 #include "PageFramework.h"
+#include "PictureDrop.h"
 #include "SkinDocument.h"
 
 namespace tandel {
@@ -74,6 +75,7 @@ CDlgInputWindowPageTurn::CDlgInputWindowPageTurn(SkinDocument& document, Platfor
         import->setAccessibleDescription(label);
         boxes_[std::size_t(k)] = box;
         imports_[std::size_t(k)] = import;
+        AcceptPictureDrops(box, import);
         grid->addWidget(new QLabel(label), k, 0);
         grid->addWidget(box, k, 1);
         grid->addWidget(import, k, 2);

@@ -16,6 +16,7 @@
 #include "EditorHost.h"
 #include "MyStatic.h"
 #include "PageFramework.h"
+#include "PictureDrop.h"
 #include "PlatformServices.h"
 #include "SkinDocument.h"
 #include "SkinInfo.h"
@@ -119,6 +120,7 @@ CDlgSkinInfo::CDlgSkinInfo(SkinDocument& document, PlatformServices& services, Q
             CDPIEditor::Instance().ScaleValue(kPreviewSizes[i].width()),
             CDPIEditor::Instance().ScaleValue(kPreviewSizes[i].height()));
         auto* import = new QPushButton(QStringLiteral("导入"));
+        AcceptPictureDrops(boxes_[std::size_t(i)], import);
         restore_[std::size_t(i)] = new QPushButton(QStringLiteral("恢复"));
         restore_[std::size_t(i)]->setEnabled(false);
         auto* buttons = new QVBoxLayout;

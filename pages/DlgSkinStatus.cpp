@@ -1,6 +1,7 @@
 #include "DlgSkinStatus.h"
 
 #include <QEvent>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -341,8 +342,43 @@ int CDlgSkinStatus::ReloadStatusPictures(bool reload) {
 void CDlgSkinStatus::DrawEditArea(QPainter& painter, QSize size) {
     if (IEditorHost* window = host()) {
         view_.Draw(painter, size, window->BackgroundColour(), selectedElement_, selectedSlot_,
-                   skinScale());
+                   skinScale(), window->EditZoom());
     }
+}
+
+QSize CDlgSkinStatus::EditAreaPicture() const {
+    return view_.BarSize();
+}
+
+QAbstractButton* CDlgSkinStatus::PartImportButton() const {
+    if (isCustomSlot(selectedSlot_)) {
+        return customPage_->ImportButton();
+    }
+    if (selectedElement_ >= kFirstStatusItemId && selectedElement_ <= kLastStatusItemId) {
+        return itemPage_->ImportButton(0);  // the normal state, as the first import sets
+    }
+    return selectedElement_ < 0 ? backgroundPage_->ImportButton() : nullptr;
+}
+
+bool CDlgSkinStatus::MoveSelectedPart(int dx, int dy) {
+    const bool custom = isCustomSlot(selectedSlot_);
+    if (!custom && (selectedElement_ < kFirstStatusItemId || selectedElement_ > kLastStatusItemId)) {
+        return false;
+    }
+    const int moves[2] = {dx, dy};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (moves[axis] == 0) {
+            continue;
+        }
+        if (custom) {
+            NumberField* field = axis == 0 ? customPage_->XField() : customPage_->YField();
+            customPage_->SetPosition(field->Value() + moves[axis], axis);
+        } else {
+            NumberField* field = axis == 0 ? itemPage_->XField() : itemPage_->YField();
+            itemPage_->SetPosition(field->Value() + moves[axis], axis);
+        }
+    }
+    return true;
 }
 
 Size CDlgSkinStatus::DrawStatusScenes(Canvas& layer) {
@@ -395,8 +431,9 @@ void CDlgSkinStatus::TrackGuides(QPoint last, QPoint point, int x, int y, int& w
 
 void CDlgSkinStatus::dragGuide(int axis, int delta) {
     // The skin is in 96-DPI units, the pointer in screen pixels; what does not make a whole
-    // unit yet waits for the next move, so the part keeps up with the pointer.
-    const double scale = skinScale();
+    // unit yet waits for the next move, so the part keeps up with the pointer, magnified or not.
+    IEditorHost* window = host();
+    const double scale = skinScale() * (window != nullptr ? window->EditZoom() : 1.0);
     double& rest = dragRest_[axis];
     rest += delta;
     const int units = int(rest / scale);

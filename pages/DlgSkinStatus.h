@@ -56,6 +56,9 @@ public:
 
     // The edit area: the status bar centred, straight from the document, with the guides.
     void DrawEditArea(QPainter& painter, QSize size) override;
+    QSize EditAreaPicture() const override;
+    bool MoveSelectedPart(int dx, int dy) override;
+    QAbstractButton* PartImportButton() const override;
     void TrackGuides(QPoint last, QPoint point, int x, int y, int& which, bool dragging) override;
     // The check wizard's status scene into the main window's layer; the extent drawn.
     Size DrawStatusScenes(Canvas& layer);

@@ -11,6 +11,7 @@
 #include "EditorHost.h"
 #include "MyStatic.h"
 #include "PageFramework.h"
+#include "PictureDrop.h"
 #include "SkinDocument.h"
 #include "StatusPictureOwner.h"
 
@@ -61,6 +62,7 @@ CDlgStatusBackG::CDlgStatusBackG(SkinDocument& document, PlatformServices& servi
     layout->addStretch();
 
     connect(import_, &QPushButton::clicked, this, &CDlgStatusBackG::OnImport);
+    AcceptPictureDrops(well_, import_);
     connect(restore_, &QPushButton::clicked, this, &CDlgStatusBackG::OnRestore);
     connect(addCustom_, &QPushButton::clicked, this, &CDlgStatusBackG::OnAddCustomPicture);
 }

@@ -17,6 +17,7 @@
 #include "MyStatic.h"
 #include "NumberField.h"
 #include "PageFramework.h"
+#include "PictureDrop.h"
 #include "SkinDocument.h"
 #include "StatusPictureOwner.h"
 
@@ -83,6 +84,7 @@ CDlgStatusItemIcon::CDlgStatusItemIcon(SkinDocument& document, PlatformServices&
         grid->addWidget(import, k, 2);
         boxes_[std::size_t(k)] = box;
         imports_[std::size_t(k)] = import;
+        AcceptPictureDrops(box, import);
         connect(import, &QPushButton::clicked, this, [this, k] { OnImport(k); });
     }
     grid->setColumnStretch(3, 1);

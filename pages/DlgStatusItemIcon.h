@@ -51,6 +51,8 @@ public:
     NumberField* WidthField() const { return width_; }
     NumberField* HeightField() const { return height_; }
     QPushButton* ImportButton(int state) const { return imports_[std::size_t(state)]; }
+    // The frame of state k, which takes dropped pictures.
+    QFrame* StateWell(int state) const { return boxes_[std::size_t(state)]; }
     QPushButton* RestoreButton() const { return restore_; }
     QLabel* CaptionLabel() const { return caption_; }
     // Where the page draws state k, in its own coordinates.

@@ -13,6 +13,7 @@
 #include "EditorHost.h"
 #include "NumberField.h"
 #include "PageFramework.h"
+#include "PictureDrop.h"
 #include "SkinDocument.h"
 #include "StatusPictureOwner.h"
 
@@ -59,6 +60,7 @@ CDlgStatusSelfImage::CDlgStatusSelfImage(SkinDocument& document, PlatformService
     layout->addStretch();
 
     connect(import_, &QPushButton::clicked, this, &CDlgStatusSelfImage::OnImport);
+    AcceptPictureDrops(box_, import_);
     connect(clear_, &QPushButton::clicked, this, &CDlgStatusSelfImage::OnClear);
     for (int axis = 0; axis < 2; ++axis) {
         NumberField* field = axis == 0 ? x_ : y_;

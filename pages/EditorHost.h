@@ -45,6 +45,8 @@ public:
     // preview, in screen pixels.
     virtual double PixelRatio() const = 0;
     virtual QPoint PreviewOrigin() const = 0;
+    // How much the edit area magnifies the skin beyond the engine's size: 1 to 8.
+    virtual double EditZoom() const { return 1.0; }
     // The pointer over the preview and the edit area while a guide is under it.
     virtual void SetGuideCursor(Qt::CursorShape shape) = 0;
 

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QSize>
 
+class QAbstractButton;
 class QPainter;
 
 namespace tandel {
@@ -22,8 +23,17 @@ public:
                              bool dragging) = 0;
     // Draws over the preview after the skin, in the preview's screen pixels.
     virtual void DrawPreviewGuides(QPainter&) {}
-    // Draws the whole edit area, size screen pixels, over the preview background colour.
+    // Draws the whole edit area, size screen pixels, over the preview background colour, with
+    // what it shows centred and magnified by the host's zoom.
     virtual void DrawEditArea(QPainter&, QSize) {}
+    // The size of what the edit area centres, in skin pixels; empty when it shows nothing.
+    virtual QSize EditAreaPicture() const { return {}; }
+    // Moves the part picked in the tree dx skin pixels right and dy down, through the fields a
+    // drag sets; false when the part picked is none that moves.
+    virtual bool MoveSelectedPart(int, int) { return false; }
+    // The import of the part picked, which a picture dropped on the edit area runs; null for a
+    // part without a picture.
+    virtual QAbstractButton* PartImportButton() const { return nullptr; }
 };
 
 }  // namespace tandel

@@ -13,6 +13,7 @@
 #include "DurableFile.h"
 #include "Font.h"
 #include "MyStatic.h"
+#include "PictureDrop.h"
 #include "PlatformServices.h"
 #include "RUZizod.h"
 #include "SkinDocument.h"
@@ -166,8 +167,18 @@ void UseImageLayerForAnimation() {
 }
 
 QString PickPictureFile(PlatformServices& services, QWidget* owner, bool allowGif) {
-    const QString path =
-        services.OpenFileName(owner, allowGif ? kFilterWithGif : kFilterWithoutGif);
+    const QString dropped = DroppedPicture::Take();
+    if (!dropped.isEmpty() && !IsPictureFileName(dropped, allowGif)) {
+        // What the dialog's filter would not have offered.
+        services.ShowMessage(owner, QString::fromUtf16(kWrongPictureType),
+                             QString::fromUtf16(kEditorCaption), MessageIcon::Information,
+                             MessageButtons::Ok);
+        return {};
+    }
+    const QString path = !dropped.isEmpty()
+                             ? dropped
+                             : services.OpenFileName(owner, allowGif ? kFilterWithGif
+                                                                     : kFilterWithoutGif);
     return path.isEmpty() ? QString() : NormalizePicture(services, path);
 }
 

@@ -50,9 +50,11 @@ void UseImageLayerForAnimation();
 
 inline constexpr char16_t kPictureTooLarge[] = u"图片尺寸不要超过800*600。";
 inline constexpr char16_t kEditorCaption[] = u"澜石输入法皮肤编辑器";
+inline constexpr char16_t kWrongPictureType[] = u"文件格式不正确。";
 
-// The open-file dialog for pictures (GIF offered or not); the normalised path, or empty when
-// cancelled or refused.
+// The open-file dialog for pictures (GIF offered or not), or the picture dropped (see
+// PictureDrop), refused with kWrongPictureType when the dialog would not offer its type; the
+// normalised path, or empty when cancelled or refused.
 QString PickPictureFile(PlatformServices& services, QWidget* owner, bool allowGif);
 // Decodes the file and refuses it (empty path) when it does not decode or is larger than
 // 800 x 600 (saying so); otherwise copies an animated picture unchanged, or writes any other

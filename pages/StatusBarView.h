@@ -38,9 +38,12 @@ public:
     // Draws the whole edit area of size pixels: the background colour, the status bar centred,
     // its parts at their boxes (items with several pictures in the selected one while that item
     // is selected), and green and red guides around the selected picture slot. scale: the
-    // engine's DPI factor.
+    // engine's DPI factor; zoom: the edit area's magnification beyond it, which draws each
+    // pixel of the skin as a sharp square, with a grid from kPixelGridZoom on.
     void Draw(QPainter& painter, QSize size, QColor background, int selectedElement,
-              int selectedSlot, double scale);
+              int selectedSlot, double scale, double zoom = 1.0);
+    // The background's size in skin pixels; empty without one.
+    QSize BarSize() const;
     // The check wizard's status scene into the layer; the extent drawn.
     Size DrawScenes(Canvas& layer, double scale, double pixelRatio);
 

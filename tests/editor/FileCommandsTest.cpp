@@ -144,9 +144,14 @@ TEST_F(FileCommandsTest, DroppedFiles) {
     window->OnDropFiles({path("picture.png"), file});
     EXPECT_EQ(services.messageTexts(), QStringList{kWrongFormat});
     EXPECT_TRUE(window->CurrentPath().isEmpty());
+    // Cancelled at the save prompt, the skin stays.
+    services.promptAnswers = {kSavePromptCancel};
+    window->OnDropFiles({file, path("picture.png")});
+    EXPECT_EQ(services.prompts, 1);
+    EXPECT_TRUE(window->CurrentPath().isEmpty());
     window->OnDropFiles({file, path("picture.png")});
     EXPECT_EQ(window->CurrentPath(), file);
-    EXPECT_EQ(services.prompts, 0);  // a drop never asks
+    EXPECT_EQ(services.prompts, 2);  // asked first, as Open asks
     window->OnDropFiles({path("noextension")});
     EXPECT_EQ(services.messageTexts().back(), kWrongFormat);
 }

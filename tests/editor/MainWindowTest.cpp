@@ -45,7 +45,9 @@ TEST_F(MainWindowTest, TitleTabsAndMenus) {
                                   QStringLiteral("另存为"), QStringLiteral("保存并安装"),
                                   QStringLiteral("导出为 Fcitx5 主题…"), QStringLiteral("退出"),
                                   QStringLiteral("编辑(&E)"), QStringLiteral("撤销 (Ctrl+Z)"),
-                                  QStringLiteral("重做 (Ctrl+Y)"), QStringLiteral("帮助(&H)"),
+                                  QStringLiteral("重做 (Ctrl+Y)"), QStringLiteral("视图(&V)"),
+                                  QStringLiteral("放大 (Ctrl++)"), QStringLiteral("缩小 (Ctrl+-)"),
+                                  QStringLiteral("实际大小 (Ctrl+0)"), QStringLiteral("帮助(&H)"),
                                   QStringLiteral("关于"), QStringLiteral("使用帮助")}));
     QList<QKeySequence> shortcuts;
     for (QShortcut* shortcut : window->findChildren<QShortcut*>()) {
@@ -57,6 +59,8 @@ TEST_F(MainWindowTest, TitleTabsAndMenus) {
             QKeySequence(QStringLiteral("Ctrl+N")), QKeySequence(QStringLiteral("Ctrl+O")),
             QKeySequence(QStringLiteral("Ctrl+S")), QKeySequence(QStringLiteral("Ctrl+Z")),
             QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
+            QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+=")),
+            QKeySequence(QStringLiteral("Ctrl+-")), QKeySequence(QStringLiteral("Ctrl+0")),
             QKeySequence(QStringLiteral("F1"))}));
     // Only the information page was shown at start.
     EXPECT_EQ(pages[0]->shown, 1);

@@ -21,12 +21,14 @@
 #include "DlgStatusBackG.h"
 #include "DlgStatusItemIcon.h"
 #include "DlgStatusSelfImage.h"
+#include "EditHistory.h"
 #include "Dpi.h"
 #include "EditorFixture.h"
 #include "FakeServices.h"
 #include "MyStatic.h"
 #include "NumberField.h"
 #include "PageFramework.h"
+#include "PartKeys.h"
 #include "Pictures.h"
 #include "ScreenDpi.h"
 #include "SkinDocument.h"
@@ -438,6 +440,54 @@ TEST_F(StatusTabTest, DraggingAGuideMovesTheItemThroughItsFields) {
     QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(15, 15));
     EXPECT_EQ(head(38).x, before.x + 5);
     EXPECT_EQ(head(38).y, before.y + 3);
+}
+
+TEST_F(StatusTabTest, ArrowKeysMoveTheItemAndARunOfThemIsOneStep) {
+    window->Tabs()->setCurrentIndex(kTabStatus);
+    select("中文");
+    QWidget* area = window->EditAreaWidget();
+    const PlacementHead before = head(38);
+    const SkinHistory& history = window->History().Steps();
+    const std::size_t steps = history.undoCount();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int dx, dy;
+    } keys[] = {
+        {Qt::Key_Right, {}, 1, 0},  {Qt::Key_Right, {}, 1, 0},
+        {Qt::Key_Down, Qt::ShiftModifier, 0, 10}, {Qt::Key_Left, Qt::ShiftModifier, -10, 0},
+        {Qt::Key_Up, {}, 0, -1},
+    };
+    int x = before.x, y = before.y;
+    for (const auto& key : keys) {
+        QTest::keyClick(area, key.key, key.modifiers);
+        x += key.dx;
+        y += key.dy;
+        EXPECT_EQ(head(38).x, x) << key.key;
+        EXPECT_EQ(head(38).y, y) << key.key;
+        EXPECT_EQ(item()->XField()->Value(), x);
+        EXPECT_EQ(item()->YField()->Value(), y);
+    }
+    EXPECT_EQ(head(38).width, before.width);
+    // The guides went along.
+    area->repaint();
+    EXPECT_EQ(status->View().Guides().left, origin(QSize(area->width(), area->height())).x() + x);
+    EXPECT_EQ(history.undoCount(), steps + 1);
+    EXPECT_EQ(history.undoName(), u"拖动参考线");
+    // After a pause of a second the next key is a step of its own.
+    QTest::qWait(PartKeys::kPauseMs + 100);
+    QTest::keyClick(area, Qt::Key_Right);
+    EXPECT_EQ(head(38).x, x + 1);
+    EXPECT_EQ(history.undoCount(), steps + 2);
+    window->History().Undo();
+    EXPECT_EQ(head(38).x, x);
+    window->History().Undo();
+    EXPECT_EQ(head(38).x, before.x);
+    EXPECT_EQ(head(38).y, before.y);
+    // The background moves with no key.
+    select("背景");
+    QTest::keyClick(area, Qt::Key_Right);
+    EXPECT_EQ(history.undoCount(), steps);
 }
 
 TEST_F(StatusTabTest, DraggingTheGuideOfACustomPictureMovesThatPicture) {

@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, EveryEditTest, ::testing::ValuesIn(kEdits),
 
 TEST_F(UndoRedoTest, TheEditMenuNamesTheStepAndIsDisabledWithoutOne) {
     const QList<QAction*> menus = window->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 3);
+    ASSERT_EQ(menus.size(), 4);  // 文件, 编辑, 视图, 帮助
     EXPECT_EQ(menus[1]->text(), QStringLiteral("编辑(&E)"));
     EXPECT_EQ(menus[1]->menu()->actions(), (QList<QAction*>{undoItem(), redoItem()}));
     EXPECT_EQ(undoItem()->text(), QStringLiteral("撤销 (Ctrl+Z)"));
