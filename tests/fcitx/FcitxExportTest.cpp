@@ -1,5 +1,7 @@
 #include "FcitxThemeExport.h"
 
+#include <fcitx-config/iniparser.h>
+#include <fcitx-config/rawconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,46 +24,29 @@ using testing::TemporaryFolder;
 
 using Conf = std::map<std::string, std::map<std::string, std::string>>;
 
-// theme.conf read back as Fcitx 5 reads it: sections, keys, values with quotes and escapes
-// undone.
+// theme.conf read back by Fcitx 5's own INI reader: each section with its keys and their values
+// as Fcitx takes them, quotes and escapes undone.
 Conf parse(const std::string& text) {
+    TemporaryFolder folder;
+    const std::filesystem::path file = folder / "theme.conf";
+    testing::writeFile(file,
+                       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    ::fcitx::RawConfig raw;
+    ::fcitx::readAsIni(raw, file.string());
     Conf conf;
-    std::string section;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (line.empty()) {
-            continue;
-        }
-        if (line.front() == '[') {
-            EXPECT_EQ(line.back(), ']') << line;
-            section = line.substr(1, line.size() - 2);
-            EXPECT_FALSE(conf.contains(section)) << "section twice: " << section;
-            conf[section];
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        EXPECT_NE(equals, std::string::npos) << line;
-        std::string value = line.substr(equals + 1);
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-            value = value.substr(1, value.size() - 2);
-        }
-        std::string unescaped;
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            if (value[i] == '\\' && i + 1 < value.size()) {
-                ++i;
-                unescaped += value[i] == 'n' ? '\n' : value[i];
+    // A section is a path of items ("InputPanel/Background"); a key is an item without items.
+    auto collect = [&](auto& self, const ::fcitx::RawConfig& node, const std::string& path) -> void {
+        for (const std::string& name : node.subItems()) {
+            std::shared_ptr<const ::fcitx::RawConfig> item = node.get(name);
+            if (item->subItemsSize() == 0) {
+                conf[path][name] = item->value();
             } else {
-                unescaped += value[i];
+                self(self, *item, path.empty() ? name : path + "/" + name);
             }
         }
-        conf[section][line.substr(0, equals)] = unescaped;
-    }
+    };
+    collect(collect, raw, "");
+    EXPECT_FALSE(conf.contains("")) << "a key outside every section";
     return conf;
 }
 
@@ -917,9 +902,20 @@ TEST(FcitxExportTest, ValuesAreEscapedAsFcitxWritesThem) {
         {"line\nbreak", "line\\nbreak"},
         {"say \"hi\"", "\"say \\\"hi\\\"\""},
         {"tab\there", "\"tab\there\""},
+        {"trail ", "\"trail \""},
+        {"a=b", "a=b"},
+        {"#x", "#x"},
+        {"[x]", "[x]"},
+        {"\\n", "\\\\n"},
+        {"\"", "\"\\\"\""},
+        {"山水", "山水"},
     };
     for (const auto& [value, escaped] : cases) {
         EXPECT_EQ(escapeValue(value), escaped);
+        // And Fcitx reads each back as it was.
+        ThemeConf conf;
+        conf.set("Metadata", "Description", value);
+        EXPECT_EQ(parse(conf.text()).at("Metadata").at("Description"), value) << escaped;
     }
 }
 
