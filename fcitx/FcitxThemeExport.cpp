@@ -27,15 +27,14 @@ constexpr std::array<const char*, 9> kGravities = {"Top Left",    "Top Center", 
                                                    "Center Left", "Center",        "Center Right",
                                                    "Bottom Left", "Bottom Center", "Bottom Right"};
 
-// The size a tiled background is tiled to: about a window with a page of candidates.
+// About a window with a page of candidates: the size a tiled background is tiled to, and the
+// middle put between stretch bands that fill the background.
 constexpr Size kTiledHorizontal{480, 80};
 constexpr Size kTiledVertical{200, 320};
 
 // The picture slots of the first custom picture of each combined window.
 constexpr int kFirstCustomSlot[2] = {26, 31};
 constexpr int kToolboxPictureSlot = 25;
-constexpr int kFocusPictureSlot = 24;
-constexpr int kFocusPictureSwitch = 5;  // the CloudPictures value that switches it on
 // The engine's growth of the focused item under its picture, at 96 DPI.
 constexpr int kFocusPictureGrowth = 3;
 
@@ -191,11 +190,11 @@ private:
         if (h < bands.top + bands.bottom) {
             bands.top = bands.bottom = 0;
         }
+        const Size target = options_.vertical ? kTiledVertical : kTiledHorizontal;
         std::optional<Bitmap> panel;
         if (s.mode == 0) {
             panel = picture->drawn(w, h);
         } else {
-            const Size target = options_.vertical ? kTiledVertical : kTiledHorizontal;
             const int width = tiledLength(w, bands.left + bands.right, target.cx);
             const int height = tiledLength(h, bands.top + bands.bottom, target.cy);
             panel = picture->tiled(bands, width, height);
@@ -205,7 +204,7 @@ private:
         }
         const Edges pad = overlay ? overlay->overhang : Edges{};
         if (panel) {
-            panel = withMiddleBetweenBands(*panel, bands);
+            panel = withMiddleBetweenBands(*panel, bands, target);
         }
         if (panel) {
             panel = padded(*panel, pad);
@@ -354,7 +353,7 @@ private:
     void writeHighlight() {
         ThemeConf& conf = theme_.conf;
         conf.set("InputPanel/Highlight", "Color", kTransparent);
-        if (document_.cloudPictures.slots[kFocusPictureSwitch] == -1) {
+        if (!document_.hasFocusPicture()) {
             return;
         }
         std::optional<SkinPicture> picture = decode(kFocusPictureSlot, ThemePart::Highlight);

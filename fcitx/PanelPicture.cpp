@@ -1,5 +1,6 @@
 #include "PanelPicture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "FcitxThemeExport.h"
@@ -32,14 +33,16 @@ std::optional<Bitmap> spread(const Bitmap& picture, int width, int height, int l
 
 }  // namespace
 
-std::optional<Bitmap> withMiddleBetweenBands(const Bitmap& picture, const Rect& bands) {
+std::optional<Bitmap> withMiddleBetweenBands(const Bitmap& picture, const Rect& bands,
+                                             Size middle) {
     const int w = picture.width(), h = picture.height();
     const bool fillsWidth = bands.left + bands.right == w;
     const bool fillsHeight = bands.top + bands.bottom == h;
     if (!fillsWidth && !fillsHeight) {
         return picture;
     }
-    const int gapX = fillsWidth ? 1 : 0, gapY = fillsHeight ? 1 : 0;
+    const int gapX = fillsWidth ? std::max(1, middle.cx) : 0;
+    const int gapY = fillsHeight ? std::max(1, middle.cy) : 0;
     return spread(picture, w + gapX, h + gapY, 0, 0, bands.left, gapX, bands.top, gapY);
 }
 

@@ -331,22 +331,24 @@ TEST(FcitxExportTest, BandsWiderThanThePictureCountAsNone) {
     EXPECT_EQ(margin.at("Bottom"), "4");
     const Bitmap panel = decoded(theme, "panel.png");
     EXPECT_EQ(panel.width(), 12);
-    EXPECT_EQ(panel.height(), 11) << "a transparent row between the bands that fill the rows";
+    EXPECT_EQ(panel.height(), 10 + 80) << "transparent rows between the bands that fill the rows";
 }
 
-// Bands that fill the picture leave no middle; the engine draws only the corners. A transparent
-// column (row) between them gives Fcitx a middle that draws nothing.
+// Bands that fill the picture leave no middle; the engine draws only the corners. Transparent
+// columns (rows) between them, about a window long, give Fcitx a middle that draws nothing and
+// that its bilinear stretching of the edges blends the bands into for a pixel at most.
 TEST(FcitxExportTest, BandsThatFillThePictureGetATransparentMiddle) {
+    constexpr int kColumns = 480, kRows = 80;  // the horizontal window's
     struct Case {
         const char* what;
         StretchSpec stretch;  // mode, top, bottom, left, right
         int width, height;    // of panel.png
-        int gapX, gapY;       // the transparent column and row, or -1
+        int gapX, gapY;       // where the transparent columns and rows start, or -1
     } cases[] = {
-        {"columns filled", {0, 2, 3, 5, 7}, 13, 10, 5, -1},
-        {"rows filled", {0, 4, 6, 3, 2}, 12, 11, -1, 4},
-        {"both filled", {0, 1, 9, 12, 0}, 13, 11, 12, 1},
-        {"tiled, columns filled", {1, 2, 3, 6, 6}, 13, 80, 6, -1},
+        {"columns filled", {0, 2, 3, 5, 7}, 12 + kColumns, 10, 5, -1},
+        {"rows filled", {0, 4, 6, 3, 2}, 12, 10 + kRows, -1, 4},
+        {"both filled", {0, 1, 9, 12, 0}, 12 + kColumns, 10 + kRows, 12, 1},
+        {"tiled, columns filled", {1, 2, 3, 6, 6}, 12 + kColumns, 80, 6, -1},
         {"a middle left", {0, 2, 3, 3, 2}, 12, 10, -1, -1},
     };
     for (const Case& c : cases) {
@@ -365,19 +367,33 @@ TEST(FcitxExportTest, BandsThatFillThePictureGetATransparentMiddle) {
         if (c.stretch.mode != 0) {
             continue;  // the rows are tiled: TiledBackgroundIsWrittenTiledAsTheEngineTilesIt
         }
+        auto inGap = [](int at, int start, int length) {
+            return start >= 0 && at >= start && at < start + length;
+        };
+        auto source = [](int at, int start, int length) {
+            return start >= 0 && at >= start + length ? at - length : at;
+        };
         for (int y = 0; y < panel.height(); ++y) {
             for (int x = 0; x < panel.width(); ++x) {
-                if (x == c.gapX || y == c.gapY) {
-                    EXPECT_EQ(panel.argb(x, y) >> 24, 0u) << c.what << " (" << x << ", " << y << ")";
+                if (inGap(x, c.gapX, kColumns) || inGap(y, c.gapY, kRows)) {
+                    ASSERT_EQ(panel.argb(x, y) >> 24, 0u) << c.what << " (" << x << ", " << y << ")";
                     continue;
                 }
-                const int sx = c.gapX >= 0 && x > c.gapX ? x - 1 : x;
-                const int sy = c.gapY >= 0 && y > c.gapY ? y - 1 : y;
-                EXPECT_EQ(panel.argb(x, y), TiledSkin::argb(sx, sy))
+                ASSERT_EQ(panel.argb(x, y), TiledSkin::argb(source(x, c.gapX, kColumns),
+                                                            source(y, c.gapY, kRows)))
                     << c.what << " (" << x << ", " << y << ")";
             }
         }
     }
+    // The vertical window's middle is as long as a vertical window.
+    TiledSkin skin;
+    skin.document.comboV = skin.document.comboH;
+    skin.document.comboV.header.stretch = {0, 4, 6, 5, 7};
+    ExportOptions vertical;
+    vertical.vertical = true;
+    const Bitmap panel = decoded(exportFcitxTheme(skin.document, vertical), "panel.png");
+    EXPECT_EQ(panel.width(), 12 + 200);
+    EXPECT_EQ(panel.height(), 10 + 320);
 }
 
 TEST(FcitxExportTest, AnimatedBackgroundGivesItsFirstFrame) {
@@ -655,35 +671,35 @@ TEST(FcitxExportTest, ACustomPictureThatHangsOutIsKeptWhole) {
     }
 }
 
-// A skin with a focused-candidate picture: slot 24, switched on by the sixth CloudPictures value.
+// A skin with a focused-candidate picture: slot 24, which the layout step switches on with the
+// sixth CloudPictures value whenever the skin has it.
 TEST(FcitxExportTest, TheFocusedCandidatePictureIsTheHighlight) {
     const std::vector<std::uint8_t> picture = pngBytes(20, 14, 0x3366CCFF);
     const std::vector<std::uint8_t> garbage = {'n', 'o', 'p', 'e'};
     struct Case {
         const char* what;
-        std::int32_t sixth;
         const std::vector<std::uint8_t>* bytes;
-        bool written;
+        bool included;
+        bool written, undrawable;
     } cases[] = {
-        {"switched on", 24, &picture, true},
-        {"switched off", -1, &picture, false},
-        {"switched on without a picture", 24, nullptr, false},
-        {"switched on with a damaged picture", 24, &garbage, false},
+        {"a picture", &picture, true, true, false},
+        {"no picture", nullptr, true, false, false},
+        {"a picture left out of the skin", &picture, false, false, false},
+        {"a damaged picture", &garbage, true, false, true},
     };
     for (const Case& c : cases) {
         SkinDocument document;
-        document.cloudPictures.slots[5] = c.sixth;
         if (c.bytes != nullptr) {
             document.setPictureData(24, *c.bytes);
         }
+        document.pictureIncluded[24] = c.included ? 1 : 0;
         const FcitxTheme theme = exportFcitxTheme(document, {});
         expectSoundTheme(theme);
         const Conf conf = parse(theme.conf.text());
         const auto& highlight = conf.at("InputPanel/Highlight");
         EXPECT_EQ(highlight.at("Color"), "#00000000") << c.what;
         EXPECT_EQ(highlight.contains("Image"), c.written) << c.what;
-        EXPECT_EQ(hasNotice(theme, NoticeKind::Undrawable, ThemePart::Highlight),
-                  c.sixth != -1 && !c.written)
+        EXPECT_EQ(hasNotice(theme, NoticeKind::Undrawable, ThemePart::Highlight), c.undrawable)
             << c.what;
         if (!c.written) {
             EXPECT_FALSE(conf.contains("InputPanel/Highlight/Margin")) << c.what;
