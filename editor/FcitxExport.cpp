@@ -166,7 +166,8 @@ void ExportFcitxTheme(const SkinDocument& document, bool vertical, const QString
     if (vertical) {
         body += QStringLiteral("Vertical Candidate List=True\n");
     }
-    body += QStringLiteral("桌面使用深色模式时，Fcitx5 5.1 及以后的版本还要这一行才保留这个主题：\n%1\n")
+    body += QStringLiteral(
+                "桌面使用深色模式时，Fcitx5 5.1 及以后的版本还要这一行才保留这个主题：\n%1\n")
                 .arg(text(darkThemeLine(name)));
     body += QStringLiteral(
                 "并在 ~/.config/fcitx5/config 的 [Behavior] 中写入 %1，"

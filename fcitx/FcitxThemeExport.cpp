@@ -380,8 +380,8 @@ private:
                                             buttonsWidth, options_.vertical);
         const Edges& pad = padding_;
         setEdges(theme_.conf, "InputPanel/ContentMargin",
-                 {m.content.left + pad.left, m.content.top + pad.top,
-                  m.content.right + pad.right, m.content.bottom + pad.bottom});
+                 {m.content.left + pad.left, m.content.top + pad.top, m.content.right + pad.right,
+                  m.content.bottom + pad.bottom});
         setEdges(theme_.conf, "InputPanel/TextMargin", m.text);
         const int skinGap = window_.compText.marginBottom + window_.candText.marginTop;
         const int fcitxGap = m.text.bottom + m.text.top;
@@ -459,8 +459,8 @@ private:
         theme_.skinFontPixels = pixels;
         notice(NoticeKind::Font);
         if (theme_.font.rounded()) {
-            notice(NoticeKind::FontRounded, ThemePart::Background, theme_.font.exactPoints)
-                .number = theme_.font.points;
+            notice(NoticeKind::FontRounded, ThemePart::Background, theme_.font.exactPoints).number =
+                theme_.font.points;
         }
     }
 

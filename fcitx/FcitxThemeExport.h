@@ -34,21 +34,21 @@ struct ExportOptions {
 enum class ThemePart { Background, PrevPage, NextPage, Overlay, Highlight };
 
 enum class NoticeKind {
-    StatusBar,      // the skin has a status bar; a theme has none
-    CustomPicture,  // custom picture `number` (1..5) is left out: a theme has one overlay
-    Toolbox,        // the toolbox picture is left out
-    SplitLine,      // the split line is left out
-    PinyinColour,   // the pinyin string's colour `detail` differs from the candidates': Fcitx
-                    // shows it only where the input engine marks the pinyin (HighlightColor)
-    Font,           // the font is not part of a theme: classicui.conf's Font= is
-    FontRounded,    // the font's `detail` points are written as `number` whole points
-    PinyinGap,      // the gap of `width` pixels between pinyin and candidates is `height`
+    StatusBar,           // the skin has a status bar; a theme has none
+    CustomPicture,       // custom picture `number` (1..5) is left out: a theme has one overlay
+    Toolbox,             // the toolbox picture is left out
+    SplitLine,           // the split line is left out
+    PinyinColour,        // the pinyin string's colour `detail` differs from the candidates': Fcitx
+                         // shows it only where the input engine marks the pinyin (HighlightColor)
+    Font,                // the font is not part of a theme: classicui.conf's Font= is
+    FontRounded,         // the font's `detail` points are written as `number` whole points
+    PinyinGap,           // the gap of `width` pixels between pinyin and candidates is `height`
     StackedPageButtons,  // the page buttons lie one above the other; Fcitx puts them in a row
-    CursorColour,   // the cursor's colour `detail`; Fcitx draws it in the candidates' colour
-    CaretOffset,    // the window's offset (`width`, `height`) from the caret
-    Tiled,          // the tiled background is written tiled to width x height
-    Animated,       // `part` is animated: its first frame is written
-    Undrawable,     // `part` cannot be drawn (`detail` says why) and is left out
+    CursorColour,        // the cursor's colour `detail`; Fcitx draws it in the candidates' colour
+    CaretOffset,         // the window's offset (`width`, `height`) from the caret
+    Tiled,               // the tiled background is written tiled to width x height
+    Animated,            // `part` is animated: its first frame is written
+    Undrawable,          // `part` cannot be drawn (`detail` says why) and is left out
 };
 
 struct ExportNotice {
@@ -78,7 +78,6 @@ struct FcitxTheme {
 
 // The theme of the document's horizontal (or vertical) combined window.
 FcitxTheme exportFcitxTheme(const SkinDocument& document, const ExportOptions& options);
-
 
 // Where Fcitx 5 puts the text: ContentMargin around everything and TextMargin around each text,
 // so that the pinyin string and the candidates start where the skin's text boxes put them, the

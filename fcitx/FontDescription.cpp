@@ -10,18 +10,54 @@ namespace {
 
 // The words of Pango's style, variant, weight, stretch and gravity fields, and "Normal".
 constexpr std::array<std::string_view, 48> kStyleWords = {
-    "Normal",         "Roman",           "Oblique",        "Italic",
-    "Small-Caps",     "All-Small-Caps",  "Petite-Caps",    "All-Petite-Caps",
-    "Unicase",        "Title-Caps",      "Thin",           "Ultra-Light",
-    "Extra-Light",    "Light",           "Semi-Light",     "Demi-Light",
-    "Book",           "Regular",         "Medium",         "Semi-Bold",
-    "Demi-Bold",      "Bold",            "Ultra-Bold",     "Extra-Bold",
-    "Heavy",          "Black",           "Ultra-Heavy",    "Extra-Heavy",
-    "Ultra-Black",    "Extra-Black",     "Ultra-Condensed", "Extra-Condensed",
-    "Condensed",      "Semi-Condensed",  "Semi-Expanded",  "Expanded",
-    "Extra-Expanded", "Ultra-Expanded",  "Not-Rotated",    "South",
-    "Upside-Down",    "North",           "Rotated-Left",   "East",
-    "Rotated-Right",  "West",            "Ultralight",     "Semibold",
+    "Normal",
+    "Roman",
+    "Oblique",
+    "Italic",
+    "Small-Caps",
+    "All-Small-Caps",
+    "Petite-Caps",
+    "All-Petite-Caps",
+    "Unicase",
+    "Title-Caps",
+    "Thin",
+    "Ultra-Light",
+    "Extra-Light",
+    "Light",
+    "Semi-Light",
+    "Demi-Light",
+    "Book",
+    "Regular",
+    "Medium",
+    "Semi-Bold",
+    "Demi-Bold",
+    "Bold",
+    "Ultra-Bold",
+    "Extra-Bold",
+    "Heavy",
+    "Black",
+    "Ultra-Heavy",
+    "Extra-Heavy",
+    "Ultra-Black",
+    "Extra-Black",
+    "Ultra-Condensed",
+    "Extra-Condensed",
+    "Condensed",
+    "Semi-Condensed",
+    "Semi-Expanded",
+    "Expanded",
+    "Extra-Expanded",
+    "Ultra-Expanded",
+    "Not-Rotated",
+    "South",
+    "Upside-Down",
+    "North",
+    "Rotated-Left",
+    "East",
+    "Rotated-Right",
+    "West",
+    "Ultralight",
+    "Semibold",
 };
 
 char lower(char c) {
@@ -71,9 +107,7 @@ FontDescription fontDescription(std::string family, bool bold, int pixels) {
     const double points = pixels * 0.75;
     d.exactPoints = pointsText(points);
     d.points = std::max(1, int(std::lround(points)));
-    const std::string afterFamily = family.empty()               ? ""
-                                    : isPangoStyleWord(lastWord) ? ", "
-                                                                 : " ";
+    const std::string afterFamily = family.empty() ? "" : isPangoStyleWord(lastWord) ? ", " : " ";
     d.text = family + afterFamily + (bold ? "Bold " : "") + std::to_string(d.points);
     return d;
 }

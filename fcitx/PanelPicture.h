@@ -18,8 +18,7 @@ struct Edges;
 // blends the bands' last pixels into the middle over half the stretched length per middle pixel,
 // so the middle is middle.cx (middle.cy) long: about a window's length, blending at most a pixel
 // or two. Returns the picture as it is when the bands leave a middle.
-std::optional<Bitmap> withMiddleBetweenBands(const Bitmap& picture, const Rect& bands,
-                                             Size middle);
+std::optional<Bitmap> withMiddleBetweenBands(const Bitmap& picture, const Rect& bands, Size middle);
 
 // The picture with transparent pixels added around it.
 std::optional<Bitmap> padded(const Bitmap& picture, const Edges& padding);

@@ -20,8 +20,7 @@ inline constexpr int kFocusBackgroundNode = 27;
 class CDlgInputFocusBg : public CElementPage {
     Q_OBJECT
 public:
-    CDlgInputFocusBg(SkinDocument& document, PlatformServices& services,
-                     QWidget* parent = nullptr);
+    CDlgInputFocusBg(SkinDocument& document, PlatformServices& services, QWidget* parent = nullptr);
 
     int Apply() override { return 1; }
     // Shows the picture; 0 while unbound.

@@ -280,8 +280,8 @@ TEST(SkinDocument, TheFocusedCandidatePictureIsSwitchedOnWithItsPicture) {
         std::int32_t documentSixth;  // the document's own value, which the layout step keeps
     } cases[] = {
         {"a new skin", [](SkinDocument&, const std::filesystem::path&) {}, false, -1},
-        {"imported", [](SkinDocument& d, const std::filesystem::path& p) { d.importPicture(24, p); },
-         true, -1},
+        {"imported",
+         [](SkinDocument& d, const std::filesystem::path& p) { d.importPicture(24, p); }, true, -1},
         {"imported and cleared",
          [](SkinDocument& d, const std::filesystem::path& p) {
              d.importPicture(24, p);

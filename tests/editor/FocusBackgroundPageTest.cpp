@@ -129,9 +129,7 @@ TEST_F(FocusBackgroundPageTest, TheSkinFileKeepsItAndRestoreBringsItBack) {
 }
 
 TEST_F(FocusBackgroundPageTest, ThePreviewDrawsItBehindTheFocusedCandidateInEveryLayout) {
-    const struct {
-        int windowKind, splitFlag;
-    } layouts[] = {{3, 0}, {3, 1}, {4, 0}, {4, 1}};
+    const struct { int windowKind, splitFlag; } layouts[] = {{3, 0}, {3, 1}, {4, 0}, {4, 1}};
     for (const auto& l : layouts) {
         SCOPED_TRACE(::testing::Message() << "kind " << l.windowKind << " split " << l.splitFlag);
         showTab(l.windowKind == 4 ? kTabVertical : kTabHorizontal);

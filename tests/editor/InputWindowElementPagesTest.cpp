@@ -25,9 +25,9 @@
 #include "NumberField.h"
 #include "PageFramework.h"
 #include "Pictures.h"
-#include "StampingPage.h"
 #include "RecordingHost.h"
 #include "SkinDocument.h"
+#include "StampingPage.h"
 #include "TestFiles.h"
 
 namespace tandel::testing {

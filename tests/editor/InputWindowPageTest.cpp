@@ -44,16 +44,20 @@ TEST_F(InputWindowPageTest, EachLayoutHasItsFixedNodes) {
     };
     const QStringList combined = {"背景",   "输入框", "候选框", "焦点候选背景",
                                   "左翻页", "右翻页", "工具箱"};
-    const QStringList split = {"输入框背景", "候选框背景", "输入框", "候选框",
-                               "焦点候选背景", "左翻页", "右翻页", "工具箱"};
+    const QStringList split = {"输入框背景",   "候选框背景", "输入框", "候选框",
+                               "焦点候选背景", "左翻页",     "右翻页", "工具箱"};
     // The focused-candidate picture is one for all layouts, picture slot 24.
     const CDlgInPutWindow::Node focus{kFocusBackgroundNode, 24};
     const Expected cases[] = {
         {3, 0, combined, {{-1, 9}, {3, -1}, {4, -1}, focus, {1, 17}, {0, 16}, {5, 25}}},
         {4, 0, combined, {{-1, 10}, {3, -1}, {4, -1}, focus, {1, 17}, {0, 16}, {5, 25}}},
-        {3, 1, split,
+        {3,
+         1,
+         split,
          {{-1, 11}, {-2, 12}, {12, -1}, {19, -1}, focus, {21, 17}, {20, 16}, {13, 25}}},
-        {4, 1, split,
+        {4,
+         1,
+         split,
          {{-1, 13}, {-2, 14}, {12, -1}, {19, -1}, focus, {21, 17}, {20, 16}, {13, 25}}},
     };
     for (const Expected& c : cases) {

@@ -35,7 +35,8 @@ Conf parse(const std::string& text) {
     ::fcitx::readAsIni(raw, file.string());
     Conf conf;
     // A section is a path of items ("InputPanel/Background"); a key is an item without items.
-    auto collect = [&](auto& self, const ::fcitx::RawConfig& node, const std::string& path) -> void {
+    auto collect = [&](auto& self, const ::fcitx::RawConfig& node,
+                       const std::string& path) -> void {
         for (const std::string& name : node.subItems()) {
             std::shared_ptr<const ::fcitx::RawConfig> item = node.get(name);
             if (item->subItemsSize() == 0) {
@@ -376,11 +377,12 @@ TEST(FcitxExportTest, BandsThatFillThePictureGetATransparentMiddle) {
         for (int y = 0; y < panel.height(); ++y) {
             for (int x = 0; x < panel.width(); ++x) {
                 if (inGap(x, c.gapX, kColumns) || inGap(y, c.gapY, kRows)) {
-                    ASSERT_EQ(panel.argb(x, y) >> 24, 0u) << c.what << " (" << x << ", " << y << ")";
+                    ASSERT_EQ(panel.argb(x, y) >> 24, 0u)
+                        << c.what << " (" << x << ", " << y << ")";
                     continue;
                 }
-                ASSERT_EQ(panel.argb(x, y), TiledSkin::argb(source(x, c.gapX, kColumns),
-                                                            source(y, c.gapY, kRows)))
+                ASSERT_EQ(panel.argb(x, y),
+                          TiledSkin::argb(source(x, c.gapX, kColumns), source(y, c.gapY, kRows)))
                     << c.what << " (" << x << ", " << y << ")";
             }
         }
@@ -731,7 +733,7 @@ TEST(FcitxExportTest, MenuMarksArePicturesInTheMenuTextColour) {
     struct Case {
         const char* name;
         int width, height;
-        int opaqueX, opaqueY;          // a pixel inside the mark
+        int opaqueX, opaqueY;            // a pixel inside the mark
         int transparentX, transparentY;  // and one outside
     } cases[] = {
         {"check.png", 24, 24, 10, 16, 2, 2},
@@ -771,8 +773,8 @@ TEST(FcitxExportTest, HighlightColourIsThePinyinColour) {
 
 TEST(FcitxExportTest, PageButtonAlignmentFollowsTheButtonsRow) {
     const std::pair<std::int32_t, const char*> cases[] = {
-        {kTopLeft, "Top"},       {kTopRight, "Top"},          {kMiddleRight, "Center"},
-        {kCentre, "Center"},     {kBottomRight, "Bottom"},    {kBottomLeft, "Bottom"},
+        {kTopLeft, "Top"},   {kTopRight, "Top"},       {kMiddleRight, "Center"},
+        {kCentre, "Center"}, {kBottomRight, "Bottom"}, {kBottomLeft, "Bottom"},
     };
     for (const auto& [alignment, expected] : cases) {
         SkinDocument document;
@@ -824,12 +826,11 @@ TEST(FcitxExportTest, LayoutLossesAreListed) {
          [](SkinDocument& d) { d.comboH.prevPageButton.alignment = kTopRight; },
          NoticeKind::StackedPageButtons, 0, 0},
         {"buttons one above the other in a row",
-         [](SkinDocument& d) { d.comboH.prevPageButton.y = 40; },
-         NoticeKind::StackedPageButtons, 0, 0},
+         [](SkinDocument& d) { d.comboH.prevPageButton.y = 40; }, NoticeKind::StackedPageButtons, 0,
+         0},
     };
     const std::vector<NoticeKind> losses = {NoticeKind::CaretOffset, NoticeKind::CursorColour,
-                                            NoticeKind::PinyinGap,
-                                            NoticeKind::StackedPageButtons};
+                                            NoticeKind::PinyinGap, NoticeKind::StackedPageButtons};
     SkinDocument faithful;
     makeFaithful(faithful);
     const FcitxTheme none = exportFcitxTheme(faithful, {});

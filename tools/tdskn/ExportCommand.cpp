@@ -46,8 +46,8 @@ std::string describe(const ExportNotice& n, const FcitxTheme& theme) {
                    theme.skinFace + " of " + std::to_string(theme.skinFontPixels) + " pixels put " +
                    fontLine(theme) + " into " + kClassicUi;
         case NoticeKind::FontRounded:
-            return "the font's " + n.detail + " points are written as " +
-                   std::to_string(n.number) + ": Fcitx 5's settings take whole points";
+            return "the font's " + n.detail + " points are written as " + std::to_string(n.number) +
+                   ": Fcitx 5's settings take whole points";
         case NoticeKind::PinyinGap:
             return "not exported: the gap of " + std::to_string(n.width) +
                    " pixels between the pinyin string and the candidates (Fcitx 5 leaves " +
@@ -101,8 +101,8 @@ int runExportFcitx5(const std::vector<std::string>& args) {
     const std::string asked = folder.filename().string();
     if (isReservedThemeName(asked)) {
         folder.replace_filename(unreservedThemeName(asked));
-        std::cerr << "Fcitx 5 keeps the theme name " << asked << " for itself: writing the theme as "
-                  << folder.filename().string() << "\n";
+        std::cerr << "Fcitx 5 keeps the theme name " << asked
+                  << " for itself: writing the theme as " << folder.filename().string() << "\n";
     }
     std::string why;
     switch (writeThemeFolder(theme, folder, a.options.contains("--force"), a.positional[0], &why)) {
