@@ -238,6 +238,20 @@ void SkinDocument::restorePicture(int slot) {
     recomputeAnimationMode();
 }
 
+void SkinDocument::clearPicture(int slot) {
+    if (!isPictureSlot(slot)) {
+        return;
+    }
+    pictures[std::size_t(slot)].clear(false);
+    picturePaths[std::size_t(slot)].clear();
+    pictureAnimated[slot] = 0;
+    recomputeAnimationMode();
+}
+
+bool SkinDocument::hasFocusPicture() const {
+    return pictureIncluded[kFocusPictureSlot] != 0 && !pictures[kFocusPictureSlot].empty();
+}
+
 std::filesystem::path SkinDocument::picturePath(int slot) const {
     if (slot < 0 || slot >= kSlotCount) {
         return {};

@@ -77,6 +77,11 @@ enum SnapshotIndex { kSnapComboH = 0, kSnapComboV, kSnapSplitH, kSnapSplitV, kSn
 // Decides whether picture file bytes hold an animation (more than one frame).
 using AnimationProbe = bool (*)(std::span<const std::uint8_t> bytes);
 
+// The picture behind the focused candidate, shared by every layout: always this slot, switched
+// on by the CloudPictures value kFocusPictureSwitch.
+inline constexpr int kFocusPictureSlot = 24;
+inline constexpr int kFocusPictureSwitch = 5;
+
 class SkinDocument : public SkinSections {
 public:
     SkinDocument();
@@ -95,6 +100,11 @@ public:
     void setPictureData(int slot, std::span<const std::uint8_t> bytes);
     void resetPictureToDefault(int slot);
     void restorePicture(int slot);
+    // The slot empty, without a file and not animated.
+    void clearPicture(int slot);
+    // Whether the skin has a picture behind the focused candidate; the layout step switches it
+    // on exactly then.
+    bool hasFocusPicture() const;
     std::filesystem::path picturePath(int slot) const;
     bool hasAnimatedPicture() const;
 

@@ -283,7 +283,9 @@ void SkinDocument::layOut() {
             out.write(status.customPictures[entry.id - kFirstStatusCustomId]);
         }
     }
-    out.write(cloudPictures);
+    CloudPictures cloud = cloudPictures;
+    cloud.slots[kFocusPictureSwitch] = hasFocusPicture() ? kFocusPictureSlot : -1;
+    out.write(cloud);
     if (!picturesInPlace) {
         for (int i = kSectionCount; i < topCount; ++i) {
             out.write(pictures[topEntries[i].id].data(), topEntries[i].size);

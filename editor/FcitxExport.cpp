@@ -28,6 +28,7 @@ QString partName(ThemePart part) {
         case ThemePart::PrevPage: return QStringLiteral("上一页按钮");
         case ThemePart::NextPage: return QStringLiteral("下一页按钮");
         case ThemePart::Overlay: return QStringLiteral("自定义图片");
+        case ThemePart::Highlight: return QStringLiteral("焦点候选背景");
     }
     return {};
 }
@@ -41,9 +42,25 @@ QString describe(const ExportNotice& n) {
         case NoticeKind::Toolbox: return QStringLiteral("工具箱");
         case NoticeKind::SplitLine: return QStringLiteral("分割线");
         case NoticeKind::PinyinColour:
-            return QStringLiteral("拼音串颜色 %1（Fcitx5 用候选词的颜色显示拼音串）")
+            return QStringLiteral(
+                       "拼音串颜色 %1（写作 HighlightColor：输入法标出拼音时（如 Rime）"
+                       "Fcitx5 用它，否则用候选词的颜色）")
                 .arg(text(n.detail));
         case NoticeKind::Font: return {};
+        case NoticeKind::FontRounded:
+            return QStringLiteral("字号 %1 磅（Fcitx5 的设置只取整磅：写作 %2 磅）")
+                .arg(text(n.detail))
+                .arg(n.number);
+        case NoticeKind::PinyinGap:
+            return QStringLiteral("拼音串与候选词之间 %1 像素的间距（Fcitx5 中为 %2 像素）")
+                .arg(n.width)
+                .arg(n.height);
+        case NoticeKind::StackedPageButtons:
+            return QStringLiteral("上下排列的翻页按钮（Fcitx5 把它们并排放）");
+        case NoticeKind::CursorColour:
+            return QStringLiteral("光标颜色 %1（Fcitx5 用候选词的颜色画光标）").arg(text(n.detail));
+        case NoticeKind::CaretOffset:
+            return QStringLiteral("窗口相对光标的偏移 %1, %2").arg(n.width).arg(n.height);
         case NoticeKind::Tiled:
             return QStringLiteral("窗口背景的平铺（Fcitx5 只会拉伸：已平铺成 %1×%2 的图片）")
                 .arg(n.width)
@@ -107,7 +124,12 @@ void ExportFcitxTheme(const SkinDocument& document, bool vertical, const QString
     if (chosen.isEmpty()) {
         return;
     }
-    const fs::path folder = fs::path(QDir::cleanPath(chosen).toStdString());
+    fs::path folder = fs::path(QDir::cleanPath(chosen).toStdString());
+    const std::string asked = folder.filename().string();
+    const bool reserved = isReservedThemeName(asked);
+    if (reserved) {
+        folder.replace_filename(unreservedThemeName(asked));
+    }
 
     ExportOptions options;
     options.vertical = vertical;
@@ -129,16 +151,28 @@ void ExportFcitxTheme(const SkinDocument& document, bool vertical, const QString
     }
 
     QString body = QStringLiteral("已导出为 Fcitx5 主题：%1\n\n").arg(text(folder.string()));
+    if (reserved) {
+        body += QStringLiteral("“%1”是 Fcitx5 自己保留的主题名，所以主题写在了 %2。\n")
+                    .arg(text(asked), text(folder.filename().string()));
+    }
     if (!themes || folder.parent_path() != *themes) {
         body += QStringLiteral(
             "Fcitx5 在 ~/.local/share/fcitx5/themes 中找主题，请把这个文件夹放到那里。\n");
     }
     body += QStringLiteral("在 ~/.config/fcitx5/conf/classicui.conf 中写入以下几行即可选用：\n");
-    body += QStringLiteral("Theme=%1\n").arg(text(escapeValue(folder.filename().string())));
+    const std::string name = folder.filename().string();
+    body += QStringLiteral("Theme=%1\n").arg(text(escapeValue(name)));
     body += text(fontLine(theme)) + QLatin1Char('\n');
     if (vertical) {
         body += QStringLiteral("Vertical Candidate List=True\n");
     }
+    body += QStringLiteral(
+                "桌面使用深色模式时，Fcitx5 5.1 及以后的版本还要这一行才保留这个主题：\n%1\n")
+                .arg(text(darkThemeLine(name)));
+    body += QStringLiteral(
+                "并在 ~/.config/fcitx5/config 的 [Behavior] 中写入 %1，"
+                "否则拼音串显示在程序里，皮肤的拼音行会消失。\n")
+                .arg(QString::fromLatin1(kPreeditLine));
     QStringList leftOut;
     for (const ExportNotice& notice : theme.notices) {
         if (QString line = describe(notice); !line.isEmpty()) {

@@ -8,6 +8,8 @@
 #include "CandidateControls.h"
 #include "Codecs.h"
 #include "FaceAliases.h"
+#include "MenuPictures.h"
+#include "PanelPicture.h"
 #include "SkinDocument.h"
 #include "SkinPicture.h"
 #include "TextCodec.h"
@@ -25,13 +27,19 @@ constexpr std::array<const char*, 9> kGravities = {"Top Left",    "Top Center", 
                                                    "Center Left", "Center",        "Center Right",
                                                    "Bottom Left", "Bottom Center", "Bottom Right"};
 
-// The size a tiled background is tiled to: about a window with a page of candidates.
+// About a window with a page of candidates: the size a tiled background is tiled to, and the
+// middle put between stretch bands that fill the background.
 constexpr Size kTiledHorizontal{480, 80};
 constexpr Size kTiledVertical{200, 320};
 
 // The picture slots of the first custom picture of each combined window.
 constexpr int kFirstCustomSlot[2] = {26, 31};
 constexpr int kToolboxPictureSlot = 25;
+// The engine's growth of the focused item under its picture, at 96 DPI.
+constexpr int kFocusPictureGrowth = 3;
+
+// Fcitx 5.1's PageButtonAlignment names for the rows of the skin's alignments.
+constexpr std::array<const char*, 3> kButtonRows = {"Top", "Center", "Bottom"};
 
 void setEdges(ThemeConf& conf, const std::string& section, const Edges& e) {
     conf.set(section, "Left", e.left);
@@ -59,17 +67,35 @@ std::span<const std::uint8_t> slotBytes(const SkinDocument& document, int slot) 
     return bytes.empty() ? builtInPicture(slot) : bytes;
 }
 
-// A number of points as Pango reads it, without trailing zeros.
-std::string points(int pixels) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2f", pixels * 0.75);
-    std::string s = text;
-    s.erase(s.find_last_not_of('0') + 1);
-    if (s.back() == '.') {
-        s.pop_back();
-    }
-    return s;
+// A COLORREF as 0xRRGGBB.
+std::uint32_t rgbOf(std::uint32_t colorref) {
+    return (colorref & 0xFF) << 16 | (colorref & 0xFF00) | (colorref >> 16 & 0xFF);
 }
+
+// The description's line breaks as Fcitx keeps them: CR LF (and a lone CR) as LF.
+std::string withUnixLineBreaks(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The custom picture a theme shows over its background.
+struct OverlayPicture {
+    const ImageElement* place;
+    Bitmap picture;
+    // How far it hangs out of the window on the sides its alignment measures from; the engine
+    // grows the window by that, Fcitx clips the overlay to the panel.
+    Edges overhang;
+};
 
 // Fills the theme from one combined window of the document.
 class ThemeBuilder {
@@ -83,9 +109,13 @@ public:
     FcitxTheme build() {
         metadata();
         writeColours();
-        std::optional<SkinPicture> background = writeBackground();
+        std::optional<OverlayPicture> overlay = drawOverlay();
+        std::optional<SkinPicture> background = writeBackground(overlay);
         const int buttonsWidth = writePageButtons();
-        writeOverlay();
+        if (overlay) {
+            writeOverlay(*overlay);
+        }
+        writeHighlight();
         writeTextPlacement(buttonsWidth);
         writeMenu(background);
         writeFont();
@@ -138,10 +168,13 @@ private:
                  options_.name ? *options_.name : utf16ToUtf8(fixedText(h.name)));
         conf.set("Metadata", "Version", 1);
         conf.set("Metadata", "Author", utf16ToUtf8(fixedText(h.author)));
-        conf.set("Metadata", "Description", utf16ToUtf8(fixedText(h.description)));
+        conf.set("Metadata", "Description",
+                 withUnixLineBreaks(utf16ToUtf8(fixedText(h.description))));
     }
 
-    std::optional<SkinPicture> writeBackground() {
+    // The background with the skin's stretch bands, padded by the overlay's overhang so that the
+    // overlay shows whole. Nothing is padded when there is no background to pad.
+    std::optional<SkinPicture> writeBackground(const std::optional<OverlayPicture>& overlay) {
         std::optional<SkinPicture> picture =
             decode(window_.header.backgroundPicture, ThemePart::Background);
         if (!picture) {
@@ -157,17 +190,24 @@ private:
         if (h < bands.top + bands.bottom) {
             bands.top = bands.bottom = 0;
         }
+        const Size target = options_.vertical ? kTiledVertical : kTiledHorizontal;
         std::optional<Bitmap> panel;
         if (s.mode == 0) {
             panel = picture->drawn(w, h);
         } else {
-            const Size target = options_.vertical ? kTiledVertical : kTiledHorizontal;
             const int width = tiledLength(w, bands.left + bands.right, target.cx);
             const int height = tiledLength(h, bands.top + bands.bottom, target.cy);
             panel = picture->tiled(bands, width, height);
             ExportNotice& tiled = notice(NoticeKind::Tiled);
             tiled.width = width;
             tiled.height = height;
+        }
+        const Edges pad = overlay ? overlay->overhang : Edges{};
+        if (panel) {
+            panel = withMiddleBetweenBands(*panel, bands, target);
+        }
+        if (panel) {
+            panel = padded(*panel, pad);
         }
         if (!panel) {
             notice(NoticeKind::Undrawable, ThemePart::Background, "the engine cannot draw it");
@@ -176,9 +216,15 @@ private:
         if (!addPicture("panel.png", *panel, ThemePart::Background)) {
             return std::nullopt;
         }
+        padding_ = pad;
         theme_.conf.set(kBackground, "Image", "panel.png");
         setEdges(theme_.conf, std::string(kBackground) + "/Margin",
-                 {bands.left, bands.top, bands.right, bands.bottom});
+                 {bands.left + pad.left, bands.top + pad.top, bands.right + pad.right,
+                  bands.bottom + pad.bottom});
+        if (pad != Edges{}) {
+            // On X11 Fcitx puts the panel less this margin at the caret.
+            setEdges(theme_.conf, "InputPanel/ShadowMargin", pad);
+        }
         return picture;
     }
 
@@ -202,6 +248,7 @@ private:
         }
         theme_.conf.set("InputPanel/PrevPage", "Image", "prev.png");
         theme_.conf.set("InputPanel/NextPage", "Image", "next.png");
+        pageButtonsWritten_ = true;
         return prev->width() + next->width();
     }
 
@@ -243,56 +290,123 @@ private:
         return shown;
     }
 
-    void writeOverlay() {
+    // The first shown custom picture drawn at its place's size; the others are listed.
+    std::optional<OverlayPicture> drawOverlay() {
         const std::vector<int> shown = shownCustomPictures();
         for (std::size_t i = 1; i < shown.size(); ++i) {
             notice(NoticeKind::CustomPicture, ThemePart::Overlay).number = shown[i] + 1;
         }
         if (shown.empty()) {
-            return;
+            return std::nullopt;
         }
         const ImageElement& e = window_.customPictures[shown[0]];
         std::optional<SkinPicture> picture =
             decode(kFirstCustomSlot[combo_] + shown[0], ThemePart::Overlay);
         if (!picture) {
-            return;
+            return std::nullopt;
         }
-        std::optional<Bitmap> overlay = picture->drawn(e.width, e.height);
-        if (!overlay) {
+        std::optional<Bitmap> drawn = picture->drawn(e.width, e.height);
+        if (!drawn) {
             notice(NoticeKind::Undrawable, ThemePart::Overlay, "the engine cannot draw it");
+            return std::nullopt;
+        }
+        // The engine measures x from the left edge, from the middle or inward from the right
+        // edge to the picture's left edge (y likewise).
+        const int column = e.alignment % 3, row = e.alignment / 3;
+        Edges overhang;
+        if (column == 0) {
+            overhang.left = std::max(0, -e.x);
+        } else if (column == 2) {
+            overhang.right = std::max(0, e.width - e.x);
+        }
+        if (row == 0) {
+            overhang.top = std::max(0, -e.y);
+        } else if (row == 2) {
+            overhang.bottom = std::max(0, e.height - e.y);
+        }
+        return OverlayPicture{&e, std::move(*drawn), overhang};
+    }
+
+    void writeOverlay(const OverlayPicture& overlay) {
+        if (!addPicture("overlay.png", overlay.picture, ThemePart::Overlay)) {
             return;
         }
-        if (!addPicture("overlay.png", *overlay, ThemePart::Overlay)) {
-            return;
-        }
-        // The engine measures x from the reference point to the picture's left edge, inward
-        // from a right one; Fcitx 5 measures to the picture's near side, so right and centred
-        // placements shift by the picture's size.
-        auto offset = [](int value, int column, int size) {
-            return column == 0 ? value : column == 1 ? value + size / 2 : value - size;
+        // Fcitx 5 measures from the padded panel's edge to the picture's near side, so right
+        // and centred placements shift by the picture's size.
+        auto offset = [](int value, int placement, int size, int nearPad, int farPad) {
+            return placement == 0   ? value + nearPad
+                   : placement == 1 ? value + size / 2 + (nearPad - farPad) / 2
+                                    : value - size + farPad;
         };
+        const ImageElement& e = *overlay.place;
+        const Edges& pad = padding_;
         theme_.conf.set(kBackground, "Overlay", "overlay.png");
         theme_.conf.set(kBackground, "Gravity", kGravities[std::size_t(e.alignment)]);
-        theme_.conf.set(kBackground, "OverlayOffsetX", offset(e.x, e.alignment % 3, e.width));
-        theme_.conf.set(kBackground, "OverlayOffsetY", offset(e.y, e.alignment / 3, e.height));
+        theme_.conf.set(kBackground, "OverlayOffsetX",
+                        offset(e.x, e.alignment % 3, e.width, pad.left, pad.right));
+        theme_.conf.set(kBackground, "OverlayOffsetY",
+                        offset(e.y, e.alignment / 3, e.height, pad.top, pad.bottom));
+    }
+
+    // The focused-candidate picture as Fcitx's highlight, grown around the candidate as the
+    // engine grows it; without one the skin marks the focused candidate by colour alone.
+    void writeHighlight() {
+        ThemeConf& conf = theme_.conf;
+        conf.set("InputPanel/Highlight", "Color", kTransparent);
+        if (!document_.hasFocusPicture()) {
+            return;
+        }
+        std::optional<SkinPicture> picture = decode(kFocusPictureSlot, ThemePart::Highlight);
+        if (!picture) {
+            return;
+        }
+        std::optional<Bitmap> drawn = picture->drawn(picture->width(), picture->height());
+        if (!drawn) {
+            notice(NoticeKind::Undrawable, ThemePart::Highlight, "the engine cannot draw it");
+            return;
+        }
+        if (!addPicture("highlight.png", *drawn, ThemePart::Highlight)) {
+            return;
+        }
+        conf.set("InputPanel/Highlight", "Image", "highlight.png");
+        const int g = kFocusPictureGrowth;
+        setEdges(conf, "InputPanel/Highlight/Margin", {g, g, g, g});
+        // The engine marks the candidate, not the row of a vertical list.
+        conf.set(kPanel, "FullWidthHighlight", "False");
     }
 
     void writeTextPlacement(int buttonsWidth) {
         const PanelMargins m = panelMargins(window_.header, window_.compText, window_.candText,
                                             buttonsWidth, options_.vertical);
-        setEdges(theme_.conf, "InputPanel/ContentMargin", m.content);
+        const Edges& pad = padding_;
+        setEdges(theme_.conf, "InputPanel/ContentMargin",
+                 {m.content.left + pad.left, m.content.top + pad.top, m.content.right + pad.right,
+                  m.content.bottom + pad.bottom});
         setEdges(theme_.conf, "InputPanel/TextMargin", m.text);
+        const int skinGap = window_.compText.marginBottom + window_.candText.marginTop;
+        const int fcitxGap = m.text.bottom + m.text.top;
+        if (skinGap != fcitxGap) {
+            ExportNotice& gap = notice(NoticeKind::PinyinGap);
+            gap.width = skinGap;
+            gap.height = fcitxGap;
+        }
     }
 
-    // The skin marks the focused candidate by its colour alone, on no background of its own.
+    // HighlightColor colours the preedit the input engine marks (Rime marks the whole pinyin),
+    // so it takes the pinyin's colour. The comment colour serves focused candidates too.
     void writeColours() {
         ThemeConf& conf = theme_.conf;
-        const std::string focus = fcitxColour(window_.header.focusColour);
+        const WindowHeader& h = window_.header;
         conf.set(kPanel, "NormalColor", fcitxColour(window_.candText.colour));
-        conf.set(kPanel, "HighlightCandidateColor", focus);
-        conf.set(kPanel, "HighlightColor", focus);
+        conf.set(kPanel, "HighlightCandidateColor", fcitxColour(h.focusColour));
+        conf.set(kPanel, "HighlightColor", fcitxColour(window_.compText.colour));
         conf.set(kPanel, "HighlightBackgroundColor", kTransparent);
-        conf.set("InputPanel/Highlight", "Color", kTransparent);
+        conf.set(kPanel, "CandidateCommentColor", fcitxColour(h.auxColour));
+        conf.set(kPanel, "HighlightCandidateCommentColor", fcitxColour(h.auxColour));
+        const ButtonElement& prev = window_.prevPageButton;
+        if (prev.alignment >= kTopLeft && prev.alignment <= kBottomRight) {
+            conf.set(kPanel, "PageButtonAlignment", kButtonRows[std::size_t(prev.alignment / 3)]);
+        }
     }
 
     // A plain menu in the panel's colours: the background's middle, framed in the colour just
@@ -315,8 +429,15 @@ private:
         setEdges(conf, "Menu/Background/Margin", {1, 1, 1, 1});
         conf.set("Menu/Highlight", "Color", fcitxColour(window_.header.focusColour));
         conf.set("Menu/Separator", "Color", fcitxColour(border));
-        conf.set("Menu/CheckBox", "Color", text);
-        conf.set("Menu/SubMenu", "Color", fcitxColour(border));
+        const std::uint32_t textRgb = rgbOf(window_.candText.colour);
+        std::optional<Bitmap> check = checkMarkPicture(textRgb);
+        if (check && addPicture("check.png", *check, ThemePart::Background)) {
+            conf.set("Menu/CheckBox", "Image", "check.png");
+        }
+        std::optional<Bitmap> arrow = arrowPicture(textRgb);
+        if (arrow && addPicture("arrow.png", *arrow, ThemePart::Background)) {
+            conf.set("Menu/SubMenu", "Image", "arrow.png");
+        }
         setEdges(conf, "Menu/ContentMargin", {2, 2, 2, 2});
         setEdges(conf, "Menu/TextMargin", {5, 5, 5, 5});
     }
@@ -332,13 +453,15 @@ private:
                 family = alias.families[0];
             }
         }
-        // A comma ends Pango's family list, so that no word of the family reads as a style.
-        std::replace(family.begin(), family.end(), ',', ' ');
         const int pixels = std::clamp(cand.cnFontSize, 1, 999);
-        theme_.font = family + ", " + (cand.bold != 0 ? "Bold " : "") + points(pixels);
+        theme_.font = fontDescription(family, cand.bold != 0, pixels);
         theme_.skinFace = face;
         theme_.skinFontPixels = pixels;
         notice(NoticeKind::Font);
+        if (theme_.font.rounded()) {
+            notice(NoticeKind::FontRounded, ThemePart::Background, theme_.font.exactPoints).number =
+                theme_.font.points;
+        }
     }
 
     void listWhatIsLeftOut() {
@@ -354,6 +477,32 @@ private:
             notice(NoticeKind::PinyinColour, ThemePart::Background,
                    fcitxColour(window_.compText.colour));
         }
+        const WindowHeader& h = window_.header;
+        if ((h.cursorColour & 0xFFFFFF) != (window_.candText.colour & 0xFFFFFF)) {
+            notice(NoticeKind::CursorColour, ThemePart::Background, fcitxColour(h.cursorColour));
+        }
+        if (h.offsetX != 0 || h.offsetY != 0) {
+            ExportNotice& caret = notice(NoticeKind::CaretOffset);
+            caret.width = h.offsetX;
+            caret.height = h.offsetY;
+        }
+        if (pageButtonsWritten_ && pageButtonsStacked()) {
+            notice(NoticeKind::StackedPageButtons);
+        }
+    }
+
+    // Whether the skin puts one page button above the other: in different rows of the window,
+    // or in one row without a pixel row in common.
+    bool pageButtonsStacked() const {
+        const ButtonElement& prev = window_.prevPageButton;
+        const ButtonElement& next = window_.nextPageButton;
+        const int row = prev.alignment / 3;
+        if (row != next.alignment / 3) {
+            return true;
+        }
+        // The bottom row measures y upward to the top edge, the others downward.
+        auto top = [&](const ButtonElement& b) { return row == 2 ? -b.y : b.y; };
+        return top(prev) + prev.height <= top(next) || top(next) + next.height <= top(prev);
     }
 
     const SkinDocument& document_;
@@ -361,6 +510,8 @@ private:
     const ComboSection& window_;
     const int combo_;
     FcitxTheme theme_;
+    Edges padding_;  // the transparent pixels around the written background
+    bool pageButtonsWritten_ = false;
 };
 
 }  // namespace
@@ -399,7 +550,11 @@ std::string fcitxColour(std::uint32_t colorref) {
 }
 
 std::string fontLine(const FcitxTheme& theme) {
-    return "Font=" + escapeValue(theme.font);
+    return "Font=" + escapeValue(theme.font.text);
+}
+
+std::string darkThemeLine(const std::string& folderName) {
+    return "DarkTheme=" + escapeValue(folderName);
 }
 
 }  // namespace tandel::fcitx

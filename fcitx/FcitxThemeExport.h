@@ -1,6 +1,7 @@
 // A skin's combined candidate window as a Fcitx 5 classic UI theme (theme.conf and its PNG
 // pictures), with a notice for each part of the skin the theme cannot hold. The keys are those
-// of Fcitx 5's theme schema (src/ui/classic/theme.h) as Debian 12's Fcitx 5.0.21 reads them.
+// of Fcitx 5's theme schema (src/ui/classic/theme.h) as Debian 12's Fcitx 5.0.21 reads them, and
+// a few of newer versions, which older ones ignore.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FontDescription.h"
 #include "SkinFile.h"
 #include "ThemeConf.h"
 
@@ -17,24 +19,36 @@ class SkinDocument;
 
 namespace tandel::fcitx {
 
+// Margins as Fcitx 5 takes them.
+struct Edges {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Edges&) const = default;
+};
+
 struct ExportOptions {
     bool vertical = false;            // the vertical window instead of the horizontal one
     std::optional<std::string> name;  // the theme's name (UTF-8); the skin's name by default
 };
 
 // The theme's pictures.
-enum class ThemePart { Background, PrevPage, NextPage, Overlay };
+enum class ThemePart { Background, PrevPage, NextPage, Overlay, Highlight };
 
 enum class NoticeKind {
-    StatusBar,      // the skin has a status bar; a theme has none
-    CustomPicture,  // custom picture `number` (1..5) is left out: a theme has one overlay
-    Toolbox,        // the toolbox picture is left out
-    SplitLine,      // the split line is left out
-    PinyinColour,   // the pinyin string's colour `detail` differs; Fcitx draws it as candidates
-    Font,           // the font is not part of a theme: classicui.conf's Font= is
-    Tiled,          // the tiled background is written tiled to width x height
-    Animated,       // `part` is animated: its first frame is written
-    Undrawable,     // `part` cannot be drawn (`detail` says why) and is left out
+    StatusBar,           // the skin has a status bar; a theme has none
+    CustomPicture,       // custom picture `number` (1..5) is left out: a theme has one overlay
+    Toolbox,             // the toolbox picture is left out
+    SplitLine,           // the split line is left out
+    PinyinColour,        // the pinyin string's colour `detail` differs from the candidates': Fcitx
+                         // shows it only where the input engine marks the pinyin (HighlightColor)
+    Font,                // the font is not part of a theme: classicui.conf's Font= is
+    FontRounded,         // the font's `detail` points are written as `number` whole points
+    PinyinGap,           // the gap of `width` pixels between pinyin and candidates is `height`
+    StackedPageButtons,  // the page buttons lie one above the other; Fcitx puts them in a row
+    CursorColour,        // the cursor's colour `detail`; Fcitx draws it in the candidates' colour
+    CaretOffset,         // the window's offset (`width`, `height`) from the caret
+    Tiled,               // the tiled background is written tiled to width x height
+    Animated,            // `part` is animated: its first frame is written
+    Undrawable,          // `part` cannot be drawn (`detail` says why) and is left out
 };
 
 struct ExportNotice {
@@ -55,8 +69,8 @@ struct FcitxTheme {
     ThemeConf conf;
     std::vector<ThemeFile> pictures;
     std::vector<ExportNotice> notices;
-    // The font as classicui.conf's Font= takes it: a Pango font description.
-    std::string font;
+    // The font as classicui.conf's Font= takes it.
+    FontDescription font;
     // The skin's font as the skin names it (UTF-8) and its character height in pixels.
     std::string skinFace;
     int skinFontPixels = 0;
@@ -64,12 +78,6 @@ struct FcitxTheme {
 
 // The theme of the document's horizontal (or vertical) combined window.
 FcitxTheme exportFcitxTheme(const SkinDocument& document, const ExportOptions& options);
-
-// Margins as Fcitx 5 takes them.
-struct Edges {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool operator==(const Edges&) const = default;
-};
 
 // Where Fcitx 5 puts the text: ContentMargin around everything and TextMargin around each text,
 // so that the pinyin string and the candidates start where the skin's text boxes put them, the
@@ -89,5 +97,11 @@ std::string fcitxColour(std::uint32_t colorref);
 
 // The line that sets the theme's font in classicui.conf.
 std::string fontLine(const FcitxTheme& theme);
+
+// The lines of Fcitx 5's own settings that the theme needs to look as the skin does: the pinyin
+// string in the window, not in the application (~/.config/fcitx5/config).
+inline constexpr const char* kPreeditLine = "PreeditEnabledByDefault=False";
+// classicui.conf's line that keeps the theme when the desktop is in dark mode.
+std::string darkThemeLine(const std::string& folderName);
 
 }  // namespace tandel::fcitx

@@ -23,7 +23,18 @@ std::string themeFolderName(std::string_view name) {
     if (folder.empty() || folder == "." || folder == "..") {
         return "tandel-skin";
     }
-    return folder;
+    return unreservedThemeName(std::move(folder));
+}
+
+bool isReservedThemeName(std::string_view folderName) {
+    return folderName == "default" || folderName == "default-dark" || folderName == "plasma";
+}
+
+std::string unreservedThemeName(std::string folderName) {
+    if (isReservedThemeName(folderName)) {
+        folderName += kReservedSuffix;
+    }
+    return folderName;
 }
 
 std::optional<fs::path> userThemesFolder() {

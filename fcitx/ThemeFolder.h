@@ -13,8 +13,15 @@ namespace tandel::fcitx {
 
 // A folder name for a theme of this name: the name without what a single folder name cannot
 // hold ("/", control characters, leading and trailing blanks), or "tandel-skin" when nothing
-// is left.
+// is left; a name Fcitx keeps for itself gets a suffix.
 std::string themeFolderName(std::string_view name);
+
+// Theme names newer Fcitx versions keep for themselves: "default" and "default-dark" are not
+// read as a user's themes, and "plasma" is generated.
+bool isReservedThemeName(std::string_view folderName);
+// The folder name with kReservedSuffix appended when Fcitx keeps it for itself.
+inline constexpr std::string_view kReservedSuffix = "-tandel";
+std::string unreservedThemeName(std::string folderName);
 
 // $XDG_DATA_HOME/fcitx5/themes (~/.local/share/fcitx5/themes); nothing when neither is known.
 std::optional<std::filesystem::path> userThemesFolder();

@@ -13,6 +13,7 @@
 
 #include "BackgroundWindows.h"
 #include "DlgInPutWindowBg.h"
+#include "DlgInputFocusBg.h"
 #include "DlgInputSelfImage.h"
 #include "DlgInputWindowArea.h"
 #include "DlgInputWindowBox.h"
@@ -51,6 +52,7 @@ std::vector<FixedNode> fixedNodes(int layout) {
         return {{u"背景", -1, vertical ? 10 : 9},
                 {u"输入框", 3, -1},
                 {u"候选框", 4, -1},
+                {u"焦点候选背景", kFocusBackgroundNode, kFocusPictureSlot},
                 {u"左翻页", 1, 17},
                 {u"右翻页", 0, 16},
                 {u"工具箱", 5, 25}};
@@ -59,6 +61,7 @@ std::vector<FixedNode> fixedNodes(int layout) {
             {u"候选框背景", -2, vertical ? 14 : 12},
             {u"输入框", 12, -1},
             {u"候选框", 19, -1},
+            {u"焦点候选背景", kFocusBackgroundNode, kFocusPictureSlot},
             {u"左翻页", 21, 17},
             {u"右翻页", 20, 16},
             {u"工具箱", 13, 25}};
@@ -114,7 +117,8 @@ CDlgInPutWindow::CDlgInPutWindow(SkinDocument& document, PlatformServices& servi
       toolbox_(new CDlgInputWindowBox(document, services)),
       pageTurn_(new CDlgInputWindowPageTurn(document, services)),
       area_(new CDlgInputWindowArea(document, services)),
-      custom_(new CDlgInputSelfImage(document, services)) {
+      custom_(new CDlgInputSelfImage(document, services)),
+      focus_(new CDlgInputFocusBg(document, services)) {
     layoutButtons_ = {new QRadioButton(QStringLiteral("合窗背景")),
                       new QRadioButton(QStringLiteral("分窗背景"))};
     layoutButtons_[0]->setChecked(true);
@@ -132,7 +136,7 @@ CDlgInPutWindow::CDlgInPutWindow(SkinDocument& document, PlatformServices& servi
 
     buildTrees();
     showCustomNodes();
-    elementPages_ = {background_, toolbox_, pageTurn_, area_, custom_};
+    elementPages_ = {background_, toolbox_, pageTurn_, area_, custom_, focus_};
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(radios);
     for (QTreeWidget* tree : trees_) {
@@ -275,6 +279,7 @@ CElementPage* CDlgInPutWindow::pageFor(int controlId) const {
         case 19: return area_;
         case 5:
         case 13: return toolbox_;
+        case kFocusBackgroundNode: return focus_;
         default: return isCustomControl(controlId) ? custom_ : nullptr;
     }
 }

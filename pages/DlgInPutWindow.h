@@ -26,6 +26,7 @@ namespace tandel {
 
 struct BackgroundWindow;
 class CDlgInPutWindowBg;
+class CDlgInputFocusBg;
 class CDlgInputSelfImage;
 class CDlgInputWindowArea;
 class CDlgInputWindowBox;
@@ -91,6 +92,7 @@ public:
     CDlgInputWindowPageTurn* PageTurnPage() const { return pageTurn_; }
     CDlgInputWindowArea* AreaPage() const { return area_; }
     CDlgInputSelfImage* CustomPicturePage() const { return custom_; }
+    CDlgInputFocusBg* FocusBackgroundPage() const { return focus_; }
     // The element page shown below the tree, or null.
     CElementPage* ShownPage() const;
     std::optional<Node> SelectedNode() const { return selected_; }
@@ -144,6 +146,7 @@ private:
     CDlgInputWindowPageTurn* pageTurn_;
     CDlgInputWindowArea* area_;
     CDlgInputSelfImage* custom_;
+    CDlgInputFocusBg* focus_;
     // In the order they are made, applied and refreshed.
     std::vector<CElementPage*> elementPages_;
     std::optional<Node> selected_;

@@ -71,14 +71,8 @@ CDlgInPutWindowBg::CDlgInPutWindowBg(SkinDocument& document, PlatformServices& s
     };
 
     auto* background = new QGroupBox(QStringLiteral("默认背景设置"));
-    picture_->setFixedSize(CDPIEditor::Instance().ScaleValue(kPictureBox.width()),
-                           CDPIEditor::Instance().ScaleValue(kPictureBox.height()));
-    picture_->setAccessibleName(QStringLiteral("背景图片"));
-    auto* well = new QFrame;
-    well->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    auto* wellLayout = new QHBoxLayout(well);
-    wellLayout->setContentsMargins(1, 1, 1, 1);
-    wellLayout->addWidget(picture_);
+    QFrame* well = MakePictureWell(picture_, kPictureBox.width(), kPictureBox.height(),
+                                   QStringLiteral("背景图片"));
     restore_->setEnabled(false);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(import_);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <regex>
 
 #include "BuiltInPictures.h"
+#include "Md5.h"
 #include "Pictures.h"
 #include "SkinDate.h"
 #include "TestFiles.h"
@@ -250,6 +252,93 @@ std::map<int, std::vector<std::uint8_t>> picturesInPayload(const SkinDocument& d
         }
     }
     return out;
+}
+
+// The cloud pictures as the payload holds them.
+CloudPictures cloudInPayload(const SkinDocument& doc) {
+    CloudPictures cloud{};
+    for (const DirEntry& e : topDirectory(doc)) {
+        if (e.id == kCloudPicturesId && e.type == kSectionEntry) {
+            std::memcpy(&cloud, doc.payload().data() + 12 * doc.header.entryCount + e.offset,
+                        sizeof cloud);
+        }
+    }
+    return cloud;
+}
+
+std::vector<std::uint8_t> payloadBytes(const SkinDocument& doc) {
+    return {doc.payload().begin(), doc.payload().end()};
+}
+
+TEST(SkinDocument, TheFocusedCandidatePictureIsSwitchedOnWithItsPicture) {
+    TemporaryFolder folder;
+    const std::filesystem::path png = writePicture(folder, "focus.png", testing::pngBytes(8, 6));
+    struct Case {
+        const char* what;
+        void (*edit)(SkinDocument&, const std::filesystem::path&);
+        bool on;
+        std::int32_t documentSixth;  // the document's own value, which the layout step keeps
+    } cases[] = {
+        {"a new skin", [](SkinDocument&, const std::filesystem::path&) {}, false, -1},
+        {"imported",
+         [](SkinDocument& d, const std::filesystem::path& p) { d.importPicture(24, p); }, true, -1},
+        {"imported and cleared",
+         [](SkinDocument& d, const std::filesystem::path& p) {
+             d.importPicture(24, p);
+             d.clearPicture(24);
+         },
+         false, -1},
+        {"left out",
+         [](SkinDocument& d, const std::filesystem::path& p) {
+             d.importPicture(24, p);
+             d.pictureIncluded[24] = 0;
+         },
+         false, -1},
+        // A skin file's own switch counts for nothing without the picture.
+        {"switched on without a picture",
+         [](SkinDocument& d, const std::filesystem::path&) { d.cloudPictures.slots[5] = 24; },
+         false, 24},
+    };
+    for (const Case& c : cases) {
+        SkinDocument doc;
+        c.edit(doc, png);
+        doc.layOut();
+        EXPECT_EQ(doc.hasFocusPicture(), c.on) << c.what;
+        const CloudPictures cloud = cloudInPayload(doc);
+        const CloudPictures expected = {{19, 20, 21, 22, 23, c.on ? 24 : -1}};
+        EXPECT_EQ(std::memcmp(&cloud, &expected, sizeof cloud), 0)
+            << c.what << ": sixth value " << cloud.slots[5];
+        const std::vector<int> slots = pictureSlotsInPayload(doc);
+        EXPECT_EQ(std::count(slots.begin(), slots.end(), 24), c.on ? 1 : 0) << c.what;
+        if (c.on) {
+            EXPECT_EQ(picturesInPayload(doc).at(24), testing::readFile(png)) << c.what;
+        }
+        EXPECT_EQ(doc.cloudPictures.slots[5], c.documentSixth) << c.what;
+    }
+}
+
+TEST(SkinDocument, ASkinWithoutAFocusedCandidatePictureKeepsItsPayloadByteForByte) {
+    // The new skin's payload as the layout step made it before a skin could have the picture.
+    SkinDocument fresh;
+    fresh.layOut();
+    const std::vector<std::uint8_t> bytes = payloadBytes(fresh);
+    EXPECT_EQ(bytes.size(), 21446u);
+    EXPECT_EQ(Md5::hex(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())),
+              "26b25e83023878698dda50fde6372ae2");
+
+    // A picture imported and cleared again leaves no trace.
+    TemporaryFolder folder;
+    SkinDocument doc;
+    doc.importPicture(24, writePicture(folder, "f.gif", testing::gifBytes(2)));
+    EXPECT_EQ(doc.animationMode, 2);
+    doc.layOut();
+    EXPECT_NE(payloadBytes(doc), bytes);
+    doc.clearPicture(24);
+    EXPECT_EQ(doc.animationMode, 1) << "no animated picture is left";
+    EXPECT_TRUE(doc.picturePath(24).empty());
+    doc.layOut();
+    EXPECT_EQ(payloadBytes(doc), bytes);
+    EXPECT_EQ(doc.header.animationMode, 1);
 }
 
 TEST(SkinDocument, EveryLayoutHoldsTheCurrentPictures) {

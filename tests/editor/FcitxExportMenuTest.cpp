@@ -54,12 +54,47 @@ TEST_F(FcitxExportMenuTest, ExportsIntoTheFolderFcitxReadsAndSaysHowToSelectIt) 
     const testing::ShownMessage& shown = services.messages.front();
     EXPECT_EQ(shown.caption, QStringLiteral("澜石输入法皮肤编辑器"));
     EXPECT_EQ(shown.icon, MessageIcon::Information);
-    for (const char* line : {"Theme=水墨江南\n", "Font=\"AR PL UMing CN, 12\"\n", "状态栏"}) {
+    for (const char* line : {"Theme=水墨江南\n", "Font=\"AR PL UMing CN 12\"\n", "状态栏",
+                             "DarkTheme=水墨江南\n", "PreeditEnabledByDefault=False"}) {
         EXPECT_TRUE(shown.text.contains(QString::fromUtf8(line))) << line << "\n"
                                                                   << shown.text.toStdString();
     }
     EXPECT_FALSE(shown.text.contains(QStringLiteral("请把这个文件夹放到那里")));
     EXPECT_FALSE(shown.text.contains(QStringLiteral("Vertical Candidate List")));
+}
+
+TEST_F(FcitxExportMenuTest, AFolderNameFcitxKeepsForItselfGetsASuffix) {
+    struct Case {
+        const char16_t* skinName;
+        const char* chosen;  // the folder picked in the dialog, or the one proposed
+        const char* written;
+    } cases[] = {
+        {u"default", nullptr, "default-tandel"},
+        {u"水墨江南", "plasma", "plasma-tandel"},
+    };
+    for (const Case& c : cases) {
+        services.messages.clear();
+        setFixedText(document.header.name, c.skinName);
+        const fs::path chosen = c.chosen ? themes() / c.chosen : themes() / c.written;
+        if (c.chosen) {
+            fs::create_directories(chosen);
+        }
+        services.folderAnswers = {text(chosen)};
+        window->OnExportFcitx5();
+        EXPECT_EQ(services.folderStarts.back(),
+                  text(themes() / (c.chosen ? "水墨江南" : c.written)))
+            << c.written;
+        EXPECT_TRUE(fs::exists(themes() / c.written / "theme.conf")) << c.written;
+        if (c.chosen) {
+            EXPECT_FALSE(fs::exists(chosen / "theme.conf")) << c.written;
+        }
+        ASSERT_EQ(services.messages.size(), 1u) << c.written;
+        const QString& shown = services.messages.front().text;
+        EXPECT_TRUE(shown.contains(QStringLiteral("Theme=%1\n").arg(QString::fromUtf8(c.written))))
+            << shown.toStdString();
+        EXPECT_EQ(shown.contains(QStringLiteral("是 Fcitx5 自己保留的主题名")), c.chosen != nullptr)
+            << shown.toStdString();
+    }
 }
 
 TEST_F(FcitxExportMenuTest, CancellingLeavesNoFolderBehind) {

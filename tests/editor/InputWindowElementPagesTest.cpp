@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BuiltInPictures.h"
+#include "DlgInputFocusBg.h"
 #include "DlgInputSelfImage.h"
 #include "DlgInputWindowArea.h"
 #include "DlgInputWindowBox.h"
@@ -24,9 +25,9 @@
 #include "NumberField.h"
 #include "PageFramework.h"
 #include "Pictures.h"
-#include "StampingPage.h"
 #include "RecordingHost.h"
 #include "SkinDocument.h"
+#include "StampingPage.h"
 #include "TestFiles.h"
 
 namespace tandel::testing {
@@ -565,6 +566,7 @@ TEST_F(ElementPages, EveryControlIsNamedByItsVisibleLabel) {
     CDlgInputWindowBox box(document, window.services);
     CDlgInputWindowPageTurn pageTurn(document, window.services);
     CDlgInputSelfImage custom(document, window.services);
+    CDlgInputFocusBg focus(document, window.services);
     const struct {
         QWidget* page;
         QStringList labels;
@@ -576,6 +578,7 @@ TEST_F(ElementPages, EveryControlIsNamedByItsVisibleLabel) {
          {"对齐", "X偏移", "Y偏移", "长度", "宽度", "导入", "恢复", "标准状态", "鼠标悬停",
           "鼠标按下", "不可点击"}},
         {&custom, {"添加", "清除", "对齐", "X轴", "Y轴", "自定义图片"}},
+        {&focus, {"导入", "恢复", "清除", "焦点候选背景"}},
     };
     auto name = [](QWidget* widget) {
         if (auto* field = qobject_cast<NumberField*>(widget)) {

@@ -8,6 +8,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include "CustomPictureNumbers.h"
+#include "DlgInputFocusBg.h"
 #include "DlgInputSelfImage.h"
 #include "DlgInputWindowArea.h"
 #include "DlgInputWindowBox.h"
@@ -44,14 +45,23 @@ TEST_F(InputWindowPageTest, EachLayoutHasItsFixedNodes) {
         QStringList texts;
         std::vector<CDlgInPutWindow::Node> nodes;
     };
-    const QStringList combined = {"背景", "输入框", "候选框", "左翻页", "右翻页", "工具箱"};
-    const QStringList split = {"输入框背景", "候选框背景", "输入框", "候选框",
-                               "左翻页",     "右翻页",     "工具箱"};
+    const QStringList combined = {"背景",   "输入框", "候选框", "焦点候选背景",
+                                  "左翻页", "右翻页", "工具箱"};
+    const QStringList split = {"输入框背景",   "候选框背景", "输入框", "候选框",
+                               "焦点候选背景", "左翻页",     "右翻页", "工具箱"};
+    // The focused-candidate picture is one for all layouts, picture slot 24.
+    const CDlgInPutWindow::Node focus{kFocusBackgroundNode, 24};
     const Expected cases[] = {
-        {3, 0, combined, {{-1, 9}, {3, -1}, {4, -1}, {1, 17}, {0, 16}, {5, 25}}},
-        {4, 0, combined, {{-1, 10}, {3, -1}, {4, -1}, {1, 17}, {0, 16}, {5, 25}}},
-        {3, 1, split, {{-1, 11}, {-2, 12}, {12, -1}, {19, -1}, {21, 17}, {20, 16}, {13, 25}}},
-        {4, 1, split, {{-1, 13}, {-2, 14}, {12, -1}, {19, -1}, {21, 17}, {20, 16}, {13, 25}}},
+        {3, 0, combined, {{-1, 9}, {3, -1}, {4, -1}, focus, {1, 17}, {0, 16}, {5, 25}}},
+        {4, 0, combined, {{-1, 10}, {3, -1}, {4, -1}, focus, {1, 17}, {0, 16}, {5, 25}}},
+        {3,
+         1,
+         split,
+         {{-1, 11}, {-2, 12}, {12, -1}, {19, -1}, focus, {21, 17}, {20, 16}, {13, 25}}},
+        {4,
+         1,
+         split,
+         {{-1, 13}, {-2, 14}, {12, -1}, {19, -1}, focus, {21, 17}, {20, 16}, {13, 25}}},
     };
     for (const Expected& c : cases) {
         SCOPED_TRACE(::testing::Message() << "kind " << c.windowKind << " split " << c.splitFlag);
@@ -96,10 +106,12 @@ TEST_F(InputWindowPageTest, PickingANodeBindsItsPageAndSetsTheEditArea) {
         {0, "输入框", p->AreaPage(), 3, -1, false},
         {0, "左翻页", p->PageTurnPage(), 1, 17, false},
         {0, "工具箱", p->ToolboxPage(), 5, 25, false},
+        {0, "焦点候选背景", p->FocusBackgroundPage(), kFocusBackgroundNode, 24, false},
         {0, "背景", p->BackgroundPage(), -1, 9, true},
         {1, "右翻页", p->PageTurnPage(), 20, 16, false},
         {1, "候选框", p->AreaPage(), 19, -1, false},
         {1, "工具箱", p->ToolboxPage(), 13, 25, false},
+        {1, "焦点候选背景", p->FocusBackgroundPage(), kFocusBackgroundNode, 24, false},
         {1, "候选框背景", p->BackgroundPage(), -2, 12, true},
     };
     for (const auto& c : cases) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <ostream>
 
+#include "DlgInputFocusBg.h"
 #include "DlgInputSelfImage.h"
 #include "DlgInputWindowArea.h"
 #include "DlgInputWindowBox.h"
@@ -170,6 +171,21 @@ const EditCase kEdits[] = {
     {"CustomPictureCleared", kTabHorizontal, [](EveryEditTest& e) { e.addCustomPicture(); },
      [](EveryEditTest& e) { e.page()->CustomPicturePage()->ClearButton()->click(); },
      u"清除自定义图片"},
+    {"FocusBackgroundImported", kTabHorizontal,
+     [](EveryEditTest& e) { e.pick(QStringLiteral("焦点候选背景")); },
+     [](EveryEditTest& e) {
+         e.services.openAnswers = {e.pictureFile("focus.png", 40, 20)};
+         e.page()->FocusBackgroundPage()->ImportButton()->click();
+     },
+     u"导入焦点候选背景"},
+    {"FocusBackgroundCleared", kTabVertical,
+     [](EveryEditTest& e) {
+         e.pick(QStringLiteral("焦点候选背景"), 4);
+         e.services.openAnswers = {e.pictureFile("focus.png", 40, 20)};
+         e.page(4)->FocusBackgroundPage()->ImportButton()->click();
+     },
+     [](EveryEditTest& e) { e.page(4)->FocusBackgroundPage()->ClearButton()->click(); },
+     u"清除焦点候选背景"},
     {"StatusItemHidden", kTabStatus, [](EveryEditTest& e) { e.selectStatus("全半角"); },
      [](EveryEditTest& e) { e.status()->ItemPage()->HideCheck()->click(); }, u"隐藏状态栏按钮"},
     {"StatusItemMoved", kTabStatus, [](EveryEditTest& e) { e.selectStatus("中文"); },

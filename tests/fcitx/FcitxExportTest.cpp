@@ -1,7 +1,10 @@
 #include "FcitxThemeExport.h"
 
+#include <fcitx-config/iniparser.h>
+#include <fcitx-config/rawconfig.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -21,50 +24,36 @@ using testing::TemporaryFolder;
 
 using Conf = std::map<std::string, std::map<std::string, std::string>>;
 
-// theme.conf read back as Fcitx 5 reads it: sections, keys, values with quotes and escapes
-// undone.
+// theme.conf read back by Fcitx 5's own INI reader: each section with its keys and their values
+// as Fcitx takes them, quotes and escapes undone.
 Conf parse(const std::string& text) {
+    TemporaryFolder folder;
+    const std::filesystem::path file = folder / "theme.conf";
+    testing::writeFile(file,
+                       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    ::fcitx::RawConfig raw;
+    ::fcitx::readAsIni(raw, file.string());
     Conf conf;
-    std::string section;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (line.empty()) {
-            continue;
-        }
-        if (line.front() == '[') {
-            EXPECT_EQ(line.back(), ']') << line;
-            section = line.substr(1, line.size() - 2);
-            EXPECT_FALSE(conf.contains(section)) << "section twice: " << section;
-            conf[section];
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        EXPECT_NE(equals, std::string::npos) << line;
-        std::string value = line.substr(equals + 1);
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-            value = value.substr(1, value.size() - 2);
-        }
-        std::string unescaped;
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            if (value[i] == '\\' && i + 1 < value.size()) {
-                ++i;
-                unescaped += value[i] == 'n' ? '\n' : value[i];
+    // A section is a path of items ("InputPanel/Background"); a key is an item without items.
+    auto collect = [&](auto& self, const ::fcitx::RawConfig& node,
+                       const std::string& path) -> void {
+        for (const std::string& name : node.subItems()) {
+            std::shared_ptr<const ::fcitx::RawConfig> item = node.get(name);
+            if (item->subItemsSize() == 0) {
+                conf[path][name] = item->value();
             } else {
-                unescaped += value[i];
+                self(self, *item, path.empty() ? name : path + "/" + name);
             }
         }
-        conf[section][line.substr(0, equals)] = unescaped;
-    }
+    };
+    collect(collect, raw, "");
+    EXPECT_FALSE(conf.contains("")) << "a key outside every section";
     return conf;
 }
 
-// Every key Fcitx 5.0.21's theme schema has for the sections a theme of ours may write.
+// Every key Fcitx 5.0.21's theme schema has for the sections a theme of ours may write, and the
+// keys of newer versions the export writes: PageButtonAlignment (5.1.0), the comment colours
+// (5.1.18).
 const std::map<std::string, std::set<std::string>>& schema() {
     static const std::set<std::string> margin = {"Left", "Right", "Top", "Bottom"};
     static const std::set<std::string> background = {
@@ -74,10 +63,13 @@ const std::map<std::string, std::set<std::string>>& schema() {
         {"Metadata", {"Name", "Version", "Author", "Description"}},
         {"InputPanel",
          {"NormalColor", "HighlightCandidateColor", "EnableBlur", "BlurMask", "FullWidthHighlight",
-          "HighlightColor", "HighlightBackgroundColor"}},
+          "HighlightColor", "HighlightBackgroundColor", "PageButtonAlignment",
+          "CandidateCommentColor", "HighlightCandidateCommentColor"}},
         {"InputPanel/Background", background},
         {"InputPanel/Background/Margin", margin},
         {"InputPanel/Highlight", background},
+        {"InputPanel/Highlight/Margin", margin},
+        {"InputPanel/ShadowMargin", margin},
         {"InputPanel/ContentMargin", margin},
         {"InputPanel/TextMargin", margin},
         {"InputPanel/PrevPage", {"Image"}},
@@ -181,9 +173,15 @@ TEST(FcitxExportTest, NewSkinIsTheBuiltInWindowInTheSkinsColours) {
     // COLORREF values: red in the low byte.
     EXPECT_EQ(conf.at("InputPanel").at("NormalColor"), "#1c7ae4ff");
     EXPECT_EQ(conf.at("InputPanel").at("HighlightCandidateColor"), "#de3414ff");
-    EXPECT_EQ(conf.at("InputPanel").at("HighlightColor"), "#de3414ff");
+    // The pinyin string's colour, for the preedit the input method marks.
+    EXPECT_EQ(conf.at("InputPanel").at("HighlightColor"), "#1a6bc7ff");
     EXPECT_EQ(conf.at("InputPanel").at("HighlightBackgroundColor"), "#00000000");
     EXPECT_EQ(conf.at("InputPanel/Highlight").at("Color"), "#00000000");
+    EXPECT_FALSE(conf.at("InputPanel/Highlight").contains("Image"));
+    EXPECT_FALSE(conf.at("InputPanel").contains("FullWidthHighlight"));
+    // The comment colour, grey.
+    EXPECT_EQ(conf.at("InputPanel").at("CandidateCommentColor"), "#bebebeff");
+    EXPECT_EQ(conf.at("InputPanel").at("HighlightCandidateCommentColor"), "#bebebeff");
 
     // The built-in window frame with the skin's stretch bands.
     const Bitmap panel = decoded(theme, "panel.png");
@@ -206,7 +204,8 @@ TEST(FcitxExportTest, NewSkinIsTheBuiltInWindowInTheSkinsColours) {
     EXPECT_FALSE(conf.at("InputPanel/Background").contains("Overlay"));
 
     // The font line for classicui.conf: 宋体's stand-in at 16 pixels, 12 points.
-    EXPECT_EQ(fontLine(theme), "Font=\"AR PL UMing CN, 12\"");
+    EXPECT_EQ(fontLine(theme), "Font=\"AR PL UMing CN 12\"");
+    EXPECT_FALSE(hasNotice(theme, NoticeKind::FontRounded));
     EXPECT_TRUE(hasNotice(theme, NoticeKind::Font));
     EXPECT_TRUE(hasNotice(theme, NoticeKind::StatusBar));
     // The new skin's pinyin string is a darker blue than its candidates.
@@ -225,6 +224,22 @@ TEST(FcitxExportTest, NameOptionAndMetadataTextsReadBackUnchanged) {
     EXPECT_EQ(conf.at("Metadata").at("Name"), "  Ink wash  ");
     EXPECT_EQ(conf.at("Metadata").at("Author"), "李 白");
     EXPECT_EQ(conf.at("Metadata").at("Description"), "山水\n\"画\" \\ 诗 ");
+}
+
+TEST(FcitxExportTest, DescriptionLineBreaksBecomeLineFeeds) {
+    const std::pair<const char16_t*, const char*> cases[] = {
+        {u"a\r\nb", "a\nb"},
+        {u"a\rb", "a\nb"},
+        {u"a\n\r\nb\r\n", "a\n\nb\n"},
+        {u"a\nb", "a\nb"},
+    };
+    for (const auto& [description, expected] : cases) {
+        SkinDocument document;
+        setFixedText(document.header.description, description);
+        const FcitxTheme theme = exportFcitxTheme(document, {});
+        EXPECT_EQ(parse(theme.conf.text()).at("Metadata").at("Description"), expected);
+        EXPECT_EQ(theme.conf.text().find('\r'), std::string::npos) << expected;
+    }
 }
 
 TEST(FcitxExportTest, VerticalTakesTheVerticalWindow) {
@@ -315,6 +330,72 @@ TEST(FcitxExportTest, BandsWiderThanThePictureCountAsNone) {
     EXPECT_EQ(margin.at("Right"), "0");
     EXPECT_EQ(margin.at("Top"), "6") << "6 + 4 fill the 10 rows";
     EXPECT_EQ(margin.at("Bottom"), "4");
+    const Bitmap panel = decoded(theme, "panel.png");
+    EXPECT_EQ(panel.width(), 12);
+    EXPECT_EQ(panel.height(), 10 + 80) << "transparent rows between the bands that fill the rows";
+}
+
+// Bands that fill the picture leave no middle; the engine draws only the corners. Transparent
+// columns (rows) between them, about a window long, give Fcitx a middle that draws nothing and
+// that its bilinear stretching of the edges blends the bands into for a pixel at most.
+TEST(FcitxExportTest, BandsThatFillThePictureGetATransparentMiddle) {
+    constexpr int kColumns = 480, kRows = 80;  // the horizontal window's
+    struct Case {
+        const char* what;
+        StretchSpec stretch;  // mode, top, bottom, left, right
+        int width, height;    // of panel.png
+        int gapX, gapY;       // where the transparent columns and rows start, or -1
+    } cases[] = {
+        {"columns filled", {0, 2, 3, 5, 7}, 12 + kColumns, 10, 5, -1},
+        {"rows filled", {0, 4, 6, 3, 2}, 12, 10 + kRows, -1, 4},
+        {"both filled", {0, 1, 9, 12, 0}, 12 + kColumns, 10 + kRows, 12, 1},
+        {"tiled, columns filled", {1, 2, 3, 6, 6}, 12 + kColumns, 80, 6, -1},
+        {"a middle left", {0, 2, 3, 3, 2}, 12, 10, -1, -1},
+    };
+    for (const Case& c : cases) {
+        TiledSkin skin;
+        skin.document.comboH.header.stretch = c.stretch;
+        const FcitxTheme theme = exportFcitxTheme(skin.document, {});
+        expectSoundTheme(theme);
+        const auto margin = parse(theme.conf.text()).at("InputPanel/Background/Margin");
+        EXPECT_EQ(margin.at("Left"), std::to_string(c.stretch.left)) << c.what;
+        EXPECT_EQ(margin.at("Right"), std::to_string(c.stretch.right)) << c.what;
+        EXPECT_EQ(margin.at("Top"), std::to_string(c.stretch.top)) << c.what;
+        EXPECT_EQ(margin.at("Bottom"), std::to_string(c.stretch.bottom)) << c.what;
+        const Bitmap panel = decoded(theme, "panel.png");
+        ASSERT_EQ(panel.width(), c.width) << c.what;
+        ASSERT_EQ(panel.height(), c.height) << c.what;
+        if (c.stretch.mode != 0) {
+            continue;  // the rows are tiled: TiledBackgroundIsWrittenTiledAsTheEngineTilesIt
+        }
+        auto inGap = [](int at, int start, int length) {
+            return start >= 0 && at >= start && at < start + length;
+        };
+        auto source = [](int at, int start, int length) {
+            return start >= 0 && at >= start + length ? at - length : at;
+        };
+        for (int y = 0; y < panel.height(); ++y) {
+            for (int x = 0; x < panel.width(); ++x) {
+                if (inGap(x, c.gapX, kColumns) || inGap(y, c.gapY, kRows)) {
+                    ASSERT_EQ(panel.argb(x, y) >> 24, 0u)
+                        << c.what << " (" << x << ", " << y << ")";
+                    continue;
+                }
+                ASSERT_EQ(panel.argb(x, y),
+                          TiledSkin::argb(source(x, c.gapX, kColumns), source(y, c.gapY, kRows)))
+                    << c.what << " (" << x << ", " << y << ")";
+            }
+        }
+    }
+    // The vertical window's middle is as long as a vertical window.
+    TiledSkin skin;
+    skin.document.comboV = skin.document.comboH;
+    skin.document.comboV.header.stretch = {0, 4, 6, 5, 7};
+    ExportOptions vertical;
+    vertical.vertical = true;
+    const Bitmap panel = decoded(exportFcitxTheme(skin.document, vertical), "panel.png");
+    EXPECT_EQ(panel.width(), 12 + 200);
+    EXPECT_EQ(panel.height(), 10 + 320);
 }
 
 TEST(FcitxExportTest, AnimatedBackgroundGivesItsFirstFrame) {
@@ -496,19 +577,293 @@ TEST(FcitxExportTest, FontLineNamesTheFaceThatStandsInAndItsPoints) {
         std::int32_t pixels;
         std::int32_t bold;
         const char* line;
+        const char* roundedFrom;  // the exact points when the size is rounded
     } cases[] = {
-        {u"宋体", 16, 0, "Font=\"AR PL UMing CN, 12\""},
-        {u"微软雅黑", 13, 1, "Font=\"WenQuanYi Zen Hei, Bold 9.75\""},
-        {u"Arial Black", 20, 0, "Font=\"Arial Black, 15\""},
-        {u"a,b", 0, 0, "Font=\"a b, 0.75\""},
+        {u"宋体", 16, 0, "Font=\"AR PL UMing CN 12\"", nullptr},
+        {u"微软雅黑", 13, 1, "Font=\"WenQuanYi Zen Hei Bold 10\"", "9.75"},
+        // A last word Pango reads as a style needs the comma that ends the family.
+        {u"Arial Black", 20, 0, "Font=\"Arial Black, 15\"", nullptr},
+        {u"Noto Sans CJK SC Light", 18, 1, "Font=\"Noto Sans CJK SC Light, Bold 14\"", "13.5"},
+        {u"Source Han Sans SemiBold", 24, 0, "Font=\"Source Han Sans SemiBold, 18\"", nullptr},
+        {u"Fira italic", 12, 0, "Font=\"Fira italic, 9\"", nullptr},
+        {u"Fira Code", 14, 0, "Font=\"Fira Code 11\"", "10.5"},
+        {u"a,b", 0, 0, "Font=\"a b 1\"", "0.75"},
+        {u"Bold,", 16, 0, "Font=\"Bold, 12\"", nullptr},
     };
     for (const Case& c : cases) {
         SkinDocument document;
         setFixedText(document.comboH.candText.cnFont, c.face);
         document.comboH.candText.cnFontSize = c.pixels;
         document.comboH.candText.bold = c.bold;
-        EXPECT_EQ(fontLine(exportFcitxTheme(document, {})), c.line);
+        const FcitxTheme theme = exportFcitxTheme(document, {});
+        EXPECT_EQ(fontLine(theme), c.line);
+        const auto rounded = std::find_if(theme.notices.begin(), theme.notices.end(), [](auto& n) {
+            return n.kind == NoticeKind::FontRounded;
+        });
+        if (c.roundedFrom == nullptr) {
+            EXPECT_EQ(rounded, theme.notices.end()) << c.line;
+        } else {
+            ASSERT_NE(rounded, theme.notices.end()) << c.line;
+            EXPECT_EQ(rounded->detail, c.roundedFrom);
+            EXPECT_EQ(rounded->number, theme.font.points);
+        }
     }
+}
+
+// A custom picture that hangs out of the window: the engine grows the window, Fcitx clips the
+// overlay to the panel. Transparent room around panel.png, taken into every margin, keeps it
+// whole.
+TEST(FcitxExportTest, ACustomPictureThatHangsOutIsKeptWhole) {
+    struct Case {
+        const char* what;
+        ImageElement place;  // a 10 x 8 picture
+        Edges padding;
+        int offsetX, offsetY;
+    } cases[] = {
+        {"above the top left", {kTopLeft, -6, -10, 10, 8, 26}, {6, 10, 0, 0}, 0, 0},
+        {"above the top right", {kTopRight, 4, -8, 10, 8, 26}, {0, 8, 6, 0}, 0, 0},
+        {"below the bottom right", {kBottomRight, 12, 3, 10, 8, 26}, {0, 0, 0, 5}, 2, 0},
+        {"left of the middle", {kMiddleLeft, -3, 0, 10, 8, 26}, {3, 0, 0, 0}, 0, 4},
+        {"above the centre of the top", {kTopCentre, -5, -4, 10, 8, 26}, {0, 4, 0, 0}, 0, 0},
+        {"inside", {kTopLeft, 2, 3, 10, 8, 26}, {0, 0, 0, 0}, 2, 3},
+    };
+    SkinDocument plain;
+    const Conf base = parse(exportFcitxTheme(plain, {}).conf.text());
+    const Bitmap basePanel = decoded(exportFcitxTheme(plain, {}), "panel.png");
+    for (const Case& c : cases) {
+        CustomPictureSkin skin;
+        skin.document.pictureIncluded[28] = 0;
+        skin.document.comboH.customPictures[0] = c.place;
+        const FcitxTheme theme = exportFcitxTheme(skin.document, {});
+        expectSoundTheme(theme);
+        const Conf conf = parse(theme.conf.text());
+        const Edges& p = c.padding;
+        const Bitmap panel = decoded(theme, "panel.png");
+        ASSERT_EQ(panel.width(), basePanel.width() + p.left + p.right) << c.what;
+        ASSERT_EQ(panel.height(), basePanel.height() + p.top + p.bottom) << c.what;
+        EXPECT_EQ(panel.argb(p.left, p.top), basePanel.argb(0, 0)) << c.what;
+        EXPECT_EQ(panel.argb(panel.width() - 1 - p.right, panel.height() - 1 - p.bottom),
+                  basePanel.argb(basePanel.width() - 1, basePanel.height() - 1))
+            << c.what;
+        if (p.left > 0 || p.top > 0) {
+            EXPECT_EQ(panel.argb(0, 0) >> 24, 0u) << c.what << ": the room is transparent";
+        }
+        for (const char* section : {"InputPanel/Background/Margin", "InputPanel/ContentMargin"}) {
+            EXPECT_EQ(number(conf, section, "Left"), number(base, section, "Left") + p.left)
+                << c.what << " " << section;
+            EXPECT_EQ(number(conf, section, "Top"), number(base, section, "Top") + p.top)
+                << c.what << " " << section;
+            EXPECT_EQ(number(conf, section, "Right"), number(base, section, "Right") + p.right)
+                << c.what << " " << section;
+            EXPECT_EQ(number(conf, section, "Bottom"), number(base, section, "Bottom") + p.bottom)
+                << c.what << " " << section;
+        }
+        if (p == Edges{}) {
+            EXPECT_FALSE(conf.contains("InputPanel/ShadowMargin")) << c.what;
+        } else {
+            const auto& shadow = conf.at("InputPanel/ShadowMargin");
+            EXPECT_EQ(shadow.at("Left"), std::to_string(p.left)) << c.what;
+            EXPECT_EQ(shadow.at("Top"), std::to_string(p.top)) << c.what;
+            EXPECT_EQ(shadow.at("Right"), std::to_string(p.right)) << c.what;
+            EXPECT_EQ(shadow.at("Bottom"), std::to_string(p.bottom)) << c.what;
+        }
+        const auto& background = conf.at("InputPanel/Background");
+        EXPECT_EQ(background.at("OverlayOffsetX"), std::to_string(c.offsetX)) << c.what;
+        EXPECT_EQ(background.at("OverlayOffsetY"), std::to_string(c.offsetY)) << c.what;
+    }
+}
+
+// A skin with a focused-candidate picture: slot 24, which the layout step switches on with the
+// sixth CloudPictures value whenever the skin has it.
+TEST(FcitxExportTest, TheFocusedCandidatePictureIsTheHighlight) {
+    const std::vector<std::uint8_t> picture = pngBytes(20, 14, 0x3366CCFF);
+    const std::vector<std::uint8_t> garbage = {'n', 'o', 'p', 'e'};
+    struct Case {
+        const char* what;
+        const std::vector<std::uint8_t>* bytes;
+        bool included;
+        bool written, undrawable;
+    } cases[] = {
+        {"a picture", &picture, true, true, false},
+        {"no picture", nullptr, true, false, false},
+        {"a picture left out of the skin", &picture, false, false, false},
+        {"a damaged picture", &garbage, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SkinDocument document;
+        if (c.bytes != nullptr) {
+            document.setPictureData(24, *c.bytes);
+        }
+        document.pictureIncluded[24] = c.included ? 1 : 0;
+        const FcitxTheme theme = exportFcitxTheme(document, {});
+        expectSoundTheme(theme);
+        const Conf conf = parse(theme.conf.text());
+        const auto& highlight = conf.at("InputPanel/Highlight");
+        EXPECT_EQ(highlight.at("Color"), "#00000000") << c.what;
+        EXPECT_EQ(highlight.contains("Image"), c.written) << c.what;
+        EXPECT_EQ(hasNotice(theme, NoticeKind::Undrawable, ThemePart::Highlight), c.undrawable)
+            << c.what;
+        if (!c.written) {
+            EXPECT_FALSE(conf.contains("InputPanel/Highlight/Margin")) << c.what;
+            EXPECT_FALSE(conf.at("InputPanel").contains("FullWidthHighlight")) << c.what;
+            continue;
+        }
+        EXPECT_EQ(highlight.at("Image"), "highlight.png");
+        const Bitmap drawn = decoded(theme, "highlight.png");
+        ASSERT_EQ(drawn.width(), 20);
+        ASSERT_EQ(drawn.height(), 14);
+        EXPECT_EQ(drawn.argb(10, 7), 0xFF3366CCu);
+        // The engine grows the focused item by 3 pixels on each side under the picture.
+        for (const char* side : {"Left", "Right", "Top", "Bottom"}) {
+            EXPECT_EQ(conf.at("InputPanel/Highlight/Margin").at(side), "3") << side;
+        }
+        EXPECT_EQ(conf.at("InputPanel").at("FullWidthHighlight"), "False");
+    }
+}
+
+TEST(FcitxExportTest, MenuMarksArePicturesInTheMenuTextColour) {
+    SkinDocument document;
+    document.comboH.candText.colour = 0xFF20A040;  // COLORREF: red 0x40, green 0xA0, blue 0x20
+    const FcitxTheme theme = exportFcitxTheme(document, {});
+    expectSoundTheme(theme);
+    const Conf conf = parse(theme.conf.text());
+    EXPECT_EQ(conf.at("Menu/CheckBox").at("Image"), "check.png");
+    EXPECT_EQ(conf.at("Menu/SubMenu").at("Image"), "arrow.png");
+    EXPECT_FALSE(conf.at("Menu/CheckBox").contains("Color")) << "a colour fills the whole box";
+    struct Case {
+        const char* name;
+        int width, height;
+        int opaqueX, opaqueY;            // a pixel inside the mark
+        int transparentX, transparentY;  // and one outside
+    } cases[] = {
+        {"check.png", 24, 24, 10, 16, 2, 2},
+        {"arrow.png", 6, 12, 1, 6, 5, 0},
+    };
+    for (const Case& c : cases) {
+        const Bitmap mark = decoded(theme, c.name);
+        ASSERT_EQ(mark.width(), c.width) << c.name;
+        ASSERT_EQ(mark.height(), c.height) << c.name;
+        EXPECT_EQ(mark.argb(c.opaqueX, c.opaqueY), 0xFF40A020u) << c.name;
+        EXPECT_EQ(mark.argb(c.transparentX, c.transparentY) >> 24, 0u) << c.name;
+        for (int y = 0; y < mark.height(); ++y) {
+            for (int x = 0; x < mark.width(); ++x) {
+                if (mark.argb(x, y) >> 24 != 0) {
+                    EXPECT_EQ(mark.argb(x, y) & 0xFFFFFF, 0x40A020u) << c.name << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(FcitxExportTest, HighlightColourIsThePinyinColour) {
+    const std::pair<std::uint32_t, const char*> cases[] = {
+        {0xFF0000FF, "#ff0000ff"},
+        {0xFF1434DE, "#de3414ff"},
+    };
+    for (const auto& [colour, expected] : cases) {
+        SkinDocument document;
+        document.comboH.compText.colour = colour;
+        const FcitxTheme theme = exportFcitxTheme(document, {});
+        const Conf conf = parse(theme.conf.text());
+        EXPECT_EQ(conf.at("InputPanel").at("HighlightColor"), expected);
+        EXPECT_EQ(conf.at("InputPanel").at("HighlightCandidateColor"), "#de3414ff")
+            << "the focused candidate keeps its own colour";
+    }
+}
+
+TEST(FcitxExportTest, PageButtonAlignmentFollowsTheButtonsRow) {
+    const std::pair<std::int32_t, const char*> cases[] = {
+        {kTopLeft, "Top"},   {kTopRight, "Top"},       {kMiddleRight, "Center"},
+        {kCentre, "Center"}, {kBottomRight, "Bottom"}, {kBottomLeft, "Bottom"},
+    };
+    for (const auto& [alignment, expected] : cases) {
+        SkinDocument document;
+        document.comboH.prevPageButton.alignment = alignment;
+        document.comboH.nextPageButton.alignment = alignment;
+        const Conf conf = parse(exportFcitxTheme(document, {}).conf.text());
+        EXPECT_EQ(conf.at("InputPanel").at("PageButtonAlignment"), expected) << alignment;
+    }
+    SkinDocument outside;
+    outside.comboH.prevPageButton.alignment = 9;
+    const Conf conf = parse(exportFcitxTheme(outside, {}).conf.text());
+    EXPECT_FALSE(conf.at("InputPanel").contains("PageButtonAlignment"));
+}
+
+TEST(FcitxExportTest, CommentColourServesBothCandidateKinds) {
+    SkinDocument document;
+    document.comboH.header.auxColour = 0xFF102030;
+    const Conf conf = parse(exportFcitxTheme(document, {}).conf.text());
+    EXPECT_EQ(conf.at("InputPanel").at("CandidateCommentColor"), "#302010ff");
+    EXPECT_EQ(conf.at("InputPanel").at("HighlightCandidateCommentColor"), "#302010ff");
+}
+
+// Parts of the layout Fcitx places its own way are listed.
+TEST(FcitxExportTest, LayoutLossesAreListed) {
+    // A skin in which Fcitx loses none of them.
+    auto makeFaithful = [](SkinDocument& d) {
+        d.comboH.header.offsetX = d.comboH.header.offsetY = 0;
+        d.comboH.header.cursorColour = d.comboH.candText.colour;
+        d.comboV.header.cursorColour = d.comboV.candText.colour;
+    };
+    struct Case {
+        const char* what;
+        void (*change)(SkinDocument&);
+        NoticeKind kind;
+        int width, height;  // of the notice
+    } cases[] = {
+        {"caret offset", [](SkinDocument& d) { d.comboH.header.offsetX = -4; },
+         NoticeKind::CaretOffset, -4, 0},
+        {"cursor colour", [](SkinDocument& d) { d.comboH.header.cursorColour = 0xFF0000FF; },
+         NoticeKind::CursorColour, 0, 0},
+        // Fcitx keeps at most the pinyin's top margin and the candidates' bottom margin there.
+        {"wide gap",
+         [](SkinDocument& d) {
+             d.comboH.compText.marginTop = 2;
+             d.comboH.candText.marginBottom = 3;
+         },
+         NoticeKind::PinyinGap, 13, 2 + 3},
+        {"buttons in two rows",
+         [](SkinDocument& d) { d.comboH.prevPageButton.alignment = kTopRight; },
+         NoticeKind::StackedPageButtons, 0, 0},
+        {"buttons one above the other in a row",
+         [](SkinDocument& d) { d.comboH.prevPageButton.y = 40; }, NoticeKind::StackedPageButtons, 0,
+         0},
+    };
+    const std::vector<NoticeKind> losses = {NoticeKind::CaretOffset, NoticeKind::CursorColour,
+                                            NoticeKind::PinyinGap, NoticeKind::StackedPageButtons};
+    SkinDocument faithful;
+    makeFaithful(faithful);
+    const FcitxTheme none = exportFcitxTheme(faithful, {});
+    for (NoticeKind kind : losses) {
+        EXPECT_FALSE(hasNotice(none, kind)) << int(kind);
+    }
+    for (const Case& c : cases) {
+        SkinDocument document;
+        makeFaithful(document);
+        c.change(document);
+        const FcitxTheme theme = exportFcitxTheme(document, {});
+        for (NoticeKind kind : losses) {
+            const auto n = std::find_if(theme.notices.begin(), theme.notices.end(),
+                                        [&](const ExportNotice& x) { return x.kind == kind; });
+            EXPECT_EQ(n != theme.notices.end(), kind == c.kind) << c.what << " " << int(kind);
+            if (n != theme.notices.end() && kind == c.kind) {
+                EXPECT_EQ(n->width, c.width) << c.what;
+                EXPECT_EQ(n->height, c.height) << c.what;
+            }
+        }
+    }
+    // The new skin's vertical window: 5 + 8 pixels between pinyin and candidates, where Fcitx
+    // keeps the 5 between rows of candidates.
+    ExportOptions vertical;
+    vertical.vertical = true;
+    const FcitxTheme column = exportFcitxTheme(faithful, vertical);
+    EXPECT_TRUE(hasNotice(column, NoticeKind::PinyinGap));
+    EXPECT_TRUE(hasNotice(column, NoticeKind::CaretOffset)) << "the vertical window's own offset";
+}
+
+TEST(FcitxExportTest, DarkThemeLineNamesTheFolder) {
+    EXPECT_EQ(darkThemeLine("水墨"), "DarkTheme=水墨");
+    EXPECT_EQ(darkThemeLine("ink wash"), "DarkTheme=\"ink wash\"");
 }
 
 TEST(FcitxExportTest, TextStartsWhereTheSkinsTextBoxesPutIt) {
@@ -564,16 +919,40 @@ TEST(FcitxExportTest, ValuesAreEscapedAsFcitxWritesThem) {
         {"line\nbreak", "line\\nbreak"},
         {"say \"hi\"", "\"say \\\"hi\\\"\""},
         {"tab\there", "\"tab\there\""},
+        {"trail ", "\"trail \""},
+        {"a=b", "a=b"},
+        {"#x", "#x"},
+        {"[x]", "[x]"},
+        {"\\n", "\\\\n"},
+        {"\"", "\"\\\"\""},
+        {"山水", "山水"},
     };
     for (const auto& [value, escaped] : cases) {
         EXPECT_EQ(escapeValue(value), escaped);
+        // And Fcitx reads each back as it was.
+        ThemeConf conf;
+        conf.set("Metadata", "Description", value);
+        EXPECT_EQ(parse(conf.text()).at("Metadata").at("Description"), value) << escaped;
     }
 }
 
 TEST(ThemeFolderTest, FolderNamesKeepWhatOneFolderNameHolds) {
     const std::pair<const char*, const char*> cases[] = {
-        {"水墨江南", "水墨江南"}, {"a/b", "a_b"},      {"  x y  ", "x y"},     {"", "tandel-skin"},
-        {"..", "tandel-skin"},    {"tab\tx", "tab_x"}, {"   ", "tandel-skin"},
+        {"水墨江南", "水墨江南"},
+        {"a/b", "a_b"},
+        {"  x y  ", "x y"},
+        {"", "tandel-skin"},
+        {"..", "tandel-skin"},
+        {"tab\tx", "tab_x"},
+        {"   ", "tandel-skin"},
+        // Names Fcitx keeps for itself.
+        {"default", "default-tandel"},
+        {" default ", "default-tandel"},
+        {"default-dark", "default-dark-tandel"},
+        {"plasma", "plasma-tandel"},
+        {"Default", "Default"},
+        {"default2", "default2"},
+        {"plasma/", "plasma_"},
     };
     for (const auto& [name, folder] : cases) {
         EXPECT_EQ(themeFolderName(name), folder);

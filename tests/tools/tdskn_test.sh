@@ -129,7 +129,7 @@ for name in theme.conf panel.png prev.png next.png; do
 done
 grep -qxF "Name=水墨江南" "$theme/theme.conf" ||
     { echo "FAILED: theme.conf has not the skin's name"; failures=$((failures + 1)); }
-for notice in "not exported: the status bar" 'put Font="AR PL UMing CN, 12" into'; do
+for notice in "not exported: the status bar" 'put Font="AR PL UMing CN 12" into'; do
     grep -qF -- "$notice" "$work/err" ||
         { echo "FAILED: export-fcitx5 did not say '$notice'"; cat "$work/err"; failures=$((failures + 1)); }
 done
@@ -140,6 +140,13 @@ refuse "export-fcitx5 over a theme" "theme.conf exists; add --force" \
     { echo "FAILED: export-fcitx5 without --force changed theme.conf"; failures=$((failures + 1)); }
 check "export-fcitx5 --force --vertical" "$tdskn" export-fcitx5 "$skin" "$theme" --force --vertical --name "Ink wash"
 contains "vertical list" "Vertical Candidate List=True"
+contains "export-fcitx5 names the dark-mode line" "DarkTheme=水墨"
+contains "export-fcitx5 says to keep the pinyin in the window" "PreeditEnabledByDefault=False"
+check "export-fcitx5 into a folder Fcitx keeps for itself" "$tdskn" export-fcitx5 "$skin" "$work/themes/default"
+[ -s "$work/themes/default-tandel/theme.conf" ] && [ ! -e "$work/themes/default" ] ||
+    { echo "FAILED: a theme named default was not given the suffix"; failures=$((failures + 1)); }
+grep -qF "keeps the theme name default for itself: writing the theme as default-tandel" "$work/err" ||
+    { echo "FAILED: export-fcitx5 did not say it renamed the folder"; cat "$work/err"; failures=$((failures + 1)); }
 grep -qxF 'Name="Ink wash"' "$theme/theme.conf" ||
     { echo "FAILED: --name did not name the theme"; failures=$((failures + 1)); }
 refuse "export-fcitx5 of a damaged skin" "zlib stream" "$tdskn" export-fcitx5 "$work/cut.tdskn" "$work/t2"
