@@ -4,8 +4,9 @@
 // horizontal window (a stretch band of its background, a margin of its candidate box), to the
 // end of the repaint of the preview and the edit area; a status item's guide dragged on the
 // status tab of the heavy skin; a step of the edit history taken on the heavy skin, and an undo
-// on its horizontal window tab to the end of the repaint; and from the start of the program to
-// the first painted preview.
+// on its horizontal window tab to the end of the repaint; the window thread's share of a
+// recovery copy of the heavy skin, and the redraw of an edit while copies are written; and from
+// the start of the program to the first painted preview.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include "EditHistory.h"
 #include "HeavySkin.h"
 #include "PlatformServices.h"
+#include "RecoveryCopy.h"
 #include "SkinHistory.h"
 
 using namespace tandel;
@@ -257,6 +259,71 @@ void BM_UndoToRedrawHeavySkin(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UndoToRedrawHeavySkin)->Unit(benchmark::kMillisecond);
+
+// The recovery copies of these benchmarks go to a folder of their own.
+class StateFolder {
+public:
+    StateFolder() : saved_(qgetenv("XDG_STATE_HOME")) {
+        qputenv("XDG_STATE_HOME", QByteArray::fromStdString((folder_ / "state").string()));
+    }
+    ~StateFolder() { qputenv("XDG_STATE_HOME", saved_); }
+
+private:
+    testing::TemporaryFolder folder_;
+    QByteArray saved_;
+};
+
+// What a recovery copy of the heavy skin costs the window's thread: the history's state, the
+// header with the information page's texts as typed, handed to the worker. The worker's
+// writing runs outside the timing, between the iterations; its time is the counter write_ms.
+void BM_RecoveryCopyWindowShareHeavySkin(benchmark::State& state) {
+    StateFolder states;
+    testing::TemporaryFolder folder;
+    SkinDocument document;
+    makeHeavyPreviewSkin(document, folder);
+    NoServices services;
+    CAtelierDlg window(document, services);
+    window.show();
+    QApplication::processEvents();
+    RecoveryCopy& recovery = window.Recovery();
+    double writeMs = 0;
+    for (auto _ : state) {
+        recovery.Write();
+        state.PauseTiming();
+        QElapsedTimer clock;
+        clock.start();
+        recovery.Finish();
+        writeMs += double(clock.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
+    }
+    state.counters["write_ms"] = benchmark::Counter(writeMs, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RecoveryCopyWindowShareHeavySkin)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
+// An edit of the heavy skin to the end of its redraw, as BM_EditToRedrawHeavySkin, while the
+// worker writes recovery copies all along: each edit hands it the newest state.
+void BM_EditToRedrawHeavySkinWhileCopying(benchmark::State& state) {
+    StateFolder states;
+    testing::TemporaryFolder folder;
+    SkinDocument document;
+    makeHeavyPreviewSkin(document, folder);
+    NoServices services;
+    CAtelierDlg window(document, services);
+    window.resize(1000, 760);
+    window.show();
+    QApplication::processEvents();
+    int step = 0;
+    for (auto _ : state) {
+        document.comboH.compText.marginLeft = std::uint16_t(11 + (++step & 1));
+        window.Recovery().Write();
+        window.SetSkinChanged(true);
+        window.RebuildSkins(false);
+        window.RedrawPreview();
+        window.Preview()->repaint();
+    }
+    window.Recovery().Finish();
+}
+BENCHMARK(BM_EditToRedrawHeavySkinWhileCopying)->Unit(benchmark::kMillisecond);
 
 // The main window made, shown and its preview painted once; the application object's own
 // start (made once per process, before the benchmarks) is added as a counter.

@@ -33,7 +33,9 @@
 #include "PageFramework.h"
 #include "PreviewScrolling.h"
 #include "PreviewWidgets.h"
+#include "RecoveryCopy.h"
 #include "SkinDocument.h"
+#include "SkinInfo.h"
 #include "SkinParser.h"
 #include "SkinSignature.h"
 #include "TextCodec.h"
@@ -81,7 +83,9 @@ CAtelierDlg::CAtelierDlg(SkinDocument& document, PlatformServices& services, QWi
       document_(document),
       services_(services),
       renderer_(screenPixels().width(), 2 * screenPixels().height()),
-      history_(new EditHistory(document, this)) {
+      history_(new EditHistory(document, this)),
+      recovery_(new RecoveryCopy(
+          RecoveryFolder::Default(), [this] { return recoverySource(); }, this)) {
     renderer_.SetPixelRatio(screenPixelRatio());
     setWindowTitle(QString::fromUtf16(kEditorTitle));
     setWindowIcon(EditorIcon());
@@ -129,6 +133,10 @@ CAtelierDlg::CAtelierDlg(SkinDocument& document, PlatformServices& services, QWi
     connect(&pendingTimer_, &QTimer::timeout, this, &CAtelierDlg::openPendingFiles);
     qApp->installEventFilter(this);
     connect(history_, &EditHistory::Restored, this, &CAtelierDlg::showRestoredSkin);
+    connect(history_, &EditHistory::Changed, recovery_, &RecoveryCopy::SkinChanged);
+    if (auto* information = dynamic_cast<CDlgSkinInfo*>(Page(kTabInfo))) {
+        connect(information, &CDlgSkinInfo::TextsEdited, recovery_, &RecoveryCopy::SkinChanged);
+    }
     // The pages made and shown may have settled values of the document: undo starts here.
     history_->Reset();
 }
@@ -683,6 +691,7 @@ bool CAtelierDlg::applyInformation() {
 bool CAtelierDlg::saveDocument(const QString& path) {
     std::string why;
     if (document_.saveToFile(path.toStdU16String(), &why)) {
+        recovery_->Discard();
         return true;
     }
     message(QStringLiteral("皮肤文件保存失败：%1\n%2")
@@ -772,6 +781,7 @@ void CAtelierDlg::OnNew() {
     if (!maySetSkinAside()) {
         return;
     }
+    recovery_->Discard();
     document_.resetToNewSkin();
     document_.layOut();
     reloadPagesAfterNew();
@@ -801,6 +811,28 @@ void CAtelierDlg::OpenFile(const QString& path) {
     if (!document_.loadFromFile(path.toStdU16String())) {
         return;
     }
+    recovery_->Discard();
+    showOpenedSkin(path);
+}
+
+bool CAtelierDlg::OpenRecovered(const QString& copy, const QString& skinPath) {
+    if (!document_.loadFromFile(copy.toStdU16String())) {
+        return false;
+    }
+    showOpenedSkin(skinPath);
+    untitled_ = skinPath.isEmpty() ? -1 : 0;
+    return true;
+}
+
+RecoverySource CAtelierDlg::recoverySource() const {
+    RecoverySource source{history_->Steps().currentState(), document_.header, currentPath_};
+    if (auto* information = dynamic_cast<CDlgSkinInfo*>(Page(kTabInfo))) {
+        storeSkinInfoTexts(source.header, information->TypedFields());
+    }
+    return source;
+}
+
+void CAtelierDlg::showOpenedSkin(const QString& path) {
     currentPath_ = path;
     untitled_ = 0;
     skinChanged_ = false;
@@ -893,6 +925,7 @@ bool CAtelierDlg::maySetSkinAside() {
 
 void CAtelierDlg::closeEvent(QCloseEvent* event) {
     if (maySetSkinAside()) {
+        recovery_->Discard();
         event->accept();
     } else {
         event->ignore();

@@ -28,7 +28,9 @@ class CDlgCheck;
 class EditArea;
 class EditHistory;
 class PreviewView;
+class RecoveryCopy;
 class SkinDocument;
+struct RecoverySource;
 
 inline constexpr char16_t kEditorTitle[] = u"澜石输入法 皮肤编辑器";
 inline constexpr char16_t kMessageCaption[] = u"澜石输入法皮肤编辑器";
@@ -76,6 +78,9 @@ public:
     void OnAbout();
     void OnHelp();
     void OpenFile(const QString& path);
+    // A recovery copy left by an editor that crashed (in a signed file), shown as the skin of
+    // skinPath (empty for a new skin) that is not saved yet; false when it cannot be read.
+    bool OpenRecovered(const QString& copy, const QString& skinPath);
     void OnDropFiles(const QStringList& paths);
     // A second start asked for this editor: restore it and bring it to the front. Its files
     // wait until no modal window is open, then open as Open opens them, after the save prompt.
@@ -120,6 +125,7 @@ public:
     CDlgCheck* CheckPage() const { return check_; }
     PreviewRenderer& Renderer() { return renderer_; }
     EditHistory& History() const { return *history_; }
+    RecoveryCopy& Recovery() const { return *recovery_; }
     // Screen pixels per window unit: the preview, its content and its scroll offset are in
     // screen pixels, the window's layout in units.
     double PixelRatio() const override { return renderer_.PixelRatio(); }
@@ -156,6 +162,9 @@ private:
     bool saveDocument(const QString& path);
     void reloadPagesAfterNew();
     void reloadPagesAfterOpen();
+    // After a skin file was read into the document: it is the skin of path, on every page.
+    void showOpenedSkin(const QString& path);
+    RecoverySource recoverySource() const;
     // After an undo or a redo: every page, tree and picture cache shows the document as it now
     // is, on the same tab, then the preview.
     void showRestoredSkin();
@@ -166,6 +175,7 @@ private:
     PlatformServices& services_;
     PreviewRenderer renderer_;
     EditHistory* history_;
+    RecoveryCopy* recovery_;
     QTabWidget* tabs_ = nullptr;
     PreviewView* preview_ = nullptr;
     EditArea* editArea_ = nullptr;
