@@ -33,6 +33,7 @@
 #include "PageFramework.h"
 #include "PreviewScrolling.h"
 #include "PreviewWidgets.h"
+#include "RecentSkins.h"
 #include "RecoveryCopy.h"
 #include "SkinDocument.h"
 #include "SkinInfo.h"
@@ -105,6 +106,8 @@ CAtelierDlg::CAtelierDlg(SkinDocument& document, PlatformServices& services, QWi
 
     auto* central = new QWidget(this);
     setCentralWidget(central);
+    recent_ = new RecentSkins(RecentSkins::DefaultSettings(), this);
+    connect(recent_, &RecentSkins::Chosen, this, &CAtelierDlg::OpenRecent);
     createMenus();
     tabs_ = new QTabWidget(central);
     // All six captions fit the 320-pixel column, as the author needs to see every tab.
@@ -194,6 +197,9 @@ void CAtelierDlg::createMenus() {
     };
     for (const Command& command : fileCommands) {
         add(file, command);
+        if (command.handler == &CAtelierDlg::OnOpen) {
+            file->addMenu(recent_->Menu());
+        }
     }
     QMenu* edit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
     edit->addAction(history_->UndoAction());
@@ -692,6 +698,7 @@ bool CAtelierDlg::saveDocument(const QString& path) {
     std::string why;
     if (document_.saveToFile(path.toStdU16String(), &why)) {
         recovery_->Discard();
+        recent_->Add(path);
         return true;
     }
     message(QStringLiteral("皮肤文件保存失败：%1\n%2")
@@ -813,6 +820,17 @@ void CAtelierDlg::OpenFile(const QString& path) {
     }
     recovery_->Discard();
     showOpenedSkin(path);
+    recent_->Add(path);
+}
+
+void CAtelierDlg::OpenRecent(const QString& path) {
+    if (!maySetSkinAside()) {
+        return;
+    }
+    if (!QFileInfo::exists(path)) {
+        recent_->Remove(path);
+    }
+    OpenFile(path);  // which gives Open's message for a file it cannot open
 }
 
 bool CAtelierDlg::OpenRecovered(const QString& copy, const QString& skinPath) {

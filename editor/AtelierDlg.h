@@ -28,6 +28,7 @@ class CDlgCheck;
 class EditArea;
 class EditHistory;
 class PreviewView;
+class RecentSkins;
 class RecoveryCopy;
 class SkinDocument;
 struct RecoverySource;
@@ -81,6 +82,8 @@ public:
     // A recovery copy left by an editor that crashed (in a signed file), shown as the skin of
     // skinPath (empty for a new skin) that is not saved yet; false when it cannot be read.
     bool OpenRecovered(const QString& copy, const QString& skinPath);
+    // A skin of the recently opened list: Open for that path, after the save prompt.
+    void OpenRecent(const QString& path);
     void OnDropFiles(const QStringList& paths);
     // A second start asked for this editor: restore it and bring it to the front. Its files
     // wait until no modal window is open, then open as Open opens them, after the save prompt.
@@ -126,6 +129,7 @@ public:
     PreviewRenderer& Renderer() { return renderer_; }
     EditHistory& History() const { return *history_; }
     RecoveryCopy& Recovery() const { return *recovery_; }
+    RecentSkins& Recent() const { return *recent_; }
     // Screen pixels per window unit: the preview, its content and its scroll offset are in
     // screen pixels, the window's layout in units.
     double PixelRatio() const override { return renderer_.PixelRatio(); }
@@ -176,6 +180,7 @@ private:
     PreviewRenderer renderer_;
     EditHistory* history_;
     RecoveryCopy* recovery_;
+    RecentSkins* recent_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     PreviewView* preview_ = nullptr;
     EditArea* editArea_ = nullptr;
