@@ -62,7 +62,9 @@ protected:
 
 qint64 gApplicationStartNs = 0;
 
-void editToRedraw(benchmark::State& state, SkinDocument& document) {
+// With writingCopies, each edit also hands the recovery copy's worker the newest state, so that
+// it writes copies all along.
+void editToRedraw(benchmark::State& state, SkinDocument& document, bool writingCopies = false) {
     NoServices services;
     CAtelierDlg window(document, services);
     window.resize(1000, 760);
@@ -72,6 +74,9 @@ void editToRedraw(benchmark::State& state, SkinDocument& document) {
     for (auto _ : state) {
         // What a page does on an edit, then what the window does after it.
         document.comboH.compText.marginLeft = std::uint16_t(11 + (++step & 1));
+        if (writingCopies) {
+            window.Recovery().Write();
+        }
         window.SetSkinChanged(true);
         window.RebuildSkins(false);
         window.RedrawPreview();
@@ -274,8 +279,9 @@ private:
 };
 
 // What a recovery copy of the heavy skin costs the window's thread: the history's state, the
-// header with the information page's texts as typed, handed to the worker. The worker's
-// writing runs outside the timing, between the iterations; its time is the counter write_ms.
+// header with the information page's texts as typed, handed to the worker. The worker writes
+// meanwhile, at its lower priority; a state handed over before the last was written is
+// replaced, not queued.
 void BM_RecoveryCopyWindowShareHeavySkin(benchmark::State& state) {
     StateFolder states;
     testing::TemporaryFolder folder;
@@ -285,20 +291,11 @@ void BM_RecoveryCopyWindowShareHeavySkin(benchmark::State& state) {
     CAtelierDlg window(document, services);
     window.show();
     QApplication::processEvents();
-    RecoveryCopy& recovery = window.Recovery();
-    double writeMs = 0;
     for (auto _ : state) {
-        recovery.Write();
-        state.PauseTiming();
-        QElapsedTimer clock;
-        clock.start();
-        recovery.Finish();
-        writeMs += double(clock.nsecsElapsed()) / 1e6;
-        state.ResumeTiming();
+        window.Recovery().Write();
     }
-    state.counters["write_ms"] = benchmark::Counter(writeMs, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RecoveryCopyWindowShareHeavySkin)->Unit(benchmark::kMicrosecond)->Iterations(30);
+BENCHMARK(BM_RecoveryCopyWindowShareHeavySkin)->Unit(benchmark::kMicrosecond);
 
 // An edit of the heavy skin to the end of its redraw, as BM_EditToRedrawHeavySkin, while the
 // worker writes recovery copies all along: each edit hands it the newest state.
@@ -307,21 +304,7 @@ void BM_EditToRedrawHeavySkinWhileCopying(benchmark::State& state) {
     testing::TemporaryFolder folder;
     SkinDocument document;
     makeHeavyPreviewSkin(document, folder);
-    NoServices services;
-    CAtelierDlg window(document, services);
-    window.resize(1000, 760);
-    window.show();
-    QApplication::processEvents();
-    int step = 0;
-    for (auto _ : state) {
-        document.comboH.compText.marginLeft = std::uint16_t(11 + (++step & 1));
-        window.Recovery().Write();
-        window.SetSkinChanged(true);
-        window.RebuildSkins(false);
-        window.RedrawPreview();
-        window.Preview()->repaint();
-    }
-    window.Recovery().Finish();
+    editToRedraw(state, document, true);
 }
 BENCHMARK(BM_EditToRedrawHeavySkinWhileCopying)->Unit(benchmark::kMillisecond);
 
