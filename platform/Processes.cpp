@@ -1,5 +1,6 @@
 #include "Processes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <string>
@@ -38,8 +39,12 @@ bool SameProgramRunning(int processId) {
 }
 
 void LowerThreadPriority() {
-    // Linux keeps a nice value for each thread.
-    ::setpriority(PRIO_PROCESS, id_t(::gettid()), 10);
+    // Linux keeps a nice value for each thread; this one's is ten below the program's own.
+    errno = 0;
+    const int own = ::getpriority(PRIO_PROCESS, 0);
+    if (errno == 0) {
+        ::setpriority(PRIO_PROCESS, id_t(::gettid()), std::min(own + 10, 19));
+    }
 }
 
 }  // namespace tandel::platform

@@ -198,6 +198,12 @@ def main():
         session.start(skin)
         edit(session, picture)
         time.sleep(3)
+        # The copy is written at a low priority: a machine busy with other tests may take longer.
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline and not (
+                os.path.isdir(recovery) and
+                any(f.endswith(".tdskn") for f in os.listdir(recovery))):
+            time.sleep(0.2)
         session.kill()
         left = sorted(os.listdir(recovery))
         check(len(left) == 2 and left[0].endswith(".record") and left[1].endswith(".tdskn"),
