@@ -4,8 +4,9 @@
 // horizontal window (a stretch band of its background, a margin of its candidate box), to the
 // end of the repaint of the preview and the edit area, also with the edit area at 800 %; a status item's guide dragged on the
 // status tab of the heavy skin; a step of the edit history taken on the heavy skin, and an undo
-// on its horizontal window tab to the end of the repaint; and from the start of the program to
-// the first painted preview.
+// on its horizontal window tab to the end of the repaint; the window thread's share of a
+// recovery copy of the heavy skin, and the redraw of an edit while copies are written; and from
+// the start of the program to the first painted preview.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include "HeavySkin.h"
 #include "PlatformServices.h"
 #include "PreviewWidgets.h"
+#include "RecoveryCopy.h"
 #include "SkinHistory.h"
 
 using namespace tandel;
@@ -64,7 +66,9 @@ protected:
 
 qint64 gApplicationStartNs = 0;
 
-void editToRedraw(benchmark::State& state, SkinDocument& document) {
+// With writingCopies, each edit also hands the recovery copy's worker the newest state, so that
+// it writes copies all along.
+void editToRedraw(benchmark::State& state, SkinDocument& document, bool writingCopies = false) {
     NoServices services;
     CAtelierDlg window(document, services);
     window.resize(1000, 760);
@@ -74,6 +78,9 @@ void editToRedraw(benchmark::State& state, SkinDocument& document) {
     for (auto _ : state) {
         // What a page does on an edit, then what the window does after it.
         document.comboH.compText.marginLeft = std::uint16_t(11 + (++step & 1));
+        if (writingCopies) {
+            window.Recovery().Write();
+        }
         window.SetSkinChanged(true);
         window.RebuildSkins(false);
         window.RedrawPreview();
@@ -277,6 +284,49 @@ void BM_UndoToRedrawHeavySkin(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UndoToRedrawHeavySkin)->Unit(benchmark::kMillisecond);
+
+// The recovery copies of these benchmarks go to a folder of their own.
+class StateFolder {
+public:
+    StateFolder() : saved_(qgetenv("XDG_STATE_HOME")) {
+        qputenv("XDG_STATE_HOME", QByteArray::fromStdString((folder_ / "state").string()));
+    }
+    ~StateFolder() { qputenv("XDG_STATE_HOME", saved_); }
+
+private:
+    testing::TemporaryFolder folder_;
+    QByteArray saved_;
+};
+
+// What a recovery copy of the heavy skin costs the window's thread: the history's state, the
+// header with the information page's texts as typed, handed to the worker. The worker writes
+// meanwhile, at its lower priority; a state handed over before the last was written is
+// replaced, not queued.
+void BM_RecoveryCopyWindowShareHeavySkin(benchmark::State& state) {
+    StateFolder states;
+    testing::TemporaryFolder folder;
+    SkinDocument document;
+    makeHeavyPreviewSkin(document, folder);
+    NoServices services;
+    CAtelierDlg window(document, services);
+    window.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        window.Recovery().Write();
+    }
+}
+BENCHMARK(BM_RecoveryCopyWindowShareHeavySkin)->Unit(benchmark::kMicrosecond);
+
+// An edit of the heavy skin to the end of its redraw, as BM_EditToRedrawHeavySkin, while the
+// worker writes recovery copies all along: each edit hands it the newest state.
+void BM_EditToRedrawHeavySkinWhileCopying(benchmark::State& state) {
+    StateFolder states;
+    testing::TemporaryFolder folder;
+    SkinDocument document;
+    makeHeavyPreviewSkin(document, folder);
+    editToRedraw(state, document, true);
+}
+BENCHMARK(BM_EditToRedrawHeavySkinWhileCopying)->Unit(benchmark::kMillisecond);
 
 // The main window made, shown and its preview painted once; the application object's own
 // start (made once per process, before the benchmarks) is added as a counter.

@@ -261,8 +261,8 @@ bool readSkinFileHeader(const std::filesystem::path& path, SkinFileHeader& heade
     return parseSkinFileHeader(std::span(bytes, std::size_t(in.gcount())), header, why);
 }
 
-bool checkSkinHeader(const SkinFileHeader& header, std::string* why) {
-    if (!verifySignature(header)) {
+bool checkSkinHeader(const SkinFileHeader& header, std::string* why, SignatureCheck signature) {
+    if (signature == SignatureCheck::Required && !verifySignature(header)) {
         return refuse(why, "signature does not match the name, author and date (file offset 560)");
     }
     if (header.magic != kSkinMagic) {
@@ -388,10 +388,11 @@ bool restoreSections(const SkinFileContents& contents, SkinSections& s, std::str
     return true;
 }
 
-std::optional<OpenedSkinFile> openSkinFile(std::span<const std::uint8_t> file, std::string* why) {
+std::optional<OpenedSkinFile> openSkinFile(std::span<const std::uint8_t> file, std::string* why,
+                                           SignatureCheck signature) {
     OpenedSkinFile opened;
     if (!parseSkinFileHeader(file, opened.contents.header, why) ||
-        !checkSkinHeader(opened.contents.header, why) ||
+        !checkSkinHeader(opened.contents.header, why, signature) ||
         !inflateSkinPayload(file, opened.contents, why)) {
         return std::nullopt;
     }
@@ -402,7 +403,8 @@ std::optional<OpenedSkinFile> openSkinFile(std::span<const std::uint8_t> file, s
     return opened;
 }
 
-std::optional<OpenedSkinFile> openSkinFile(const std::filesystem::path& path, std::string* why) {
+std::optional<OpenedSkinFile> openSkinFile(const std::filesystem::path& path, std::string* why,
+                                           SignatureCheck signature) {
     // A skin file's stream is at most a little larger than its payload.
     std::optional<std::vector<std::uint8_t>> file =
         readFileBytes(path, kSkinHeaderSize + 2 * kMaxPayloadSize);
@@ -410,7 +412,7 @@ std::optional<OpenedSkinFile> openSkinFile(const std::filesystem::path& path, st
         refuse(why, "cannot read the file, or it is larger than any skin file");
         return std::nullopt;
     }
-    return openSkinFile(*file, why);
+    return openSkinFile(*file, why, signature);
 }
 
 }  // namespace tandel

@@ -42,8 +42,13 @@ bool readSkinFileHeader(const std::filesystem::path& path, SkinFileHeader& heade
 bool parseSkinFileHeader(std::span<const std::uint8_t> file, SkinFileHeader& header,
                          std::string* why);
 
+// Whether a header's signature must match its name, author and date. The editor's own recovery
+// copy holds the information as the author typed it, before a save renews the signature.
+enum class SignatureCheck { Required, Skipped };
+
 // The editor's acceptance test of a header: signature, magic and format version.
-bool checkSkinHeader(const SkinFileHeader& header, std::string* why);
+bool checkSkinHeader(const SkinFileHeader& header, std::string* why,
+                     SignatureCheck signature = SignatureCheck::Required);
 
 // Inflates the zlib stream after the header into at most header.payloadSize bytes (itself at most
 // kMaxPayloadSize); the payload is what the stream inflates to.
@@ -63,7 +68,9 @@ bool indexSkinPayload(SkinFileContents& contents, std::string* why);
 bool restoreSections(const SkinFileContents& contents, SkinSections& sections, std::string* why);
 
 // All of the above: what the editor does to open a file.
-std::optional<OpenedSkinFile> openSkinFile(std::span<const std::uint8_t> file, std::string* why);
-std::optional<OpenedSkinFile> openSkinFile(const std::filesystem::path& path, std::string* why);
+std::optional<OpenedSkinFile> openSkinFile(std::span<const std::uint8_t> file, std::string* why,
+                                           SignatureCheck signature = SignatureCheck::Required);
+std::optional<OpenedSkinFile> openSkinFile(const std::filesystem::path& path, std::string* why,
+                                           SignatureCheck signature = SignatureCheck::Required);
 
 }  // namespace tandel

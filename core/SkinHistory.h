@@ -45,6 +45,9 @@ public:
     bool undo();
     bool redo();
 
+    // The state the document stands at after the last step, undo or redo.
+    const SkinSnapshot& currentState() const { return states_[current_].snapshot; }
+
     // The bytes of the owned pictures that the history holds and the state the document
     // stands at does not, each counted once however many states share it.
     std::size_t pictureBytesHeld() const;

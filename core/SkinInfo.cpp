@@ -26,6 +26,13 @@ std::u16string withCrLf(std::u16string_view text) {
     return out;
 }
 
+void storeSkinInfoTexts(SkinFileHeader& header, const SkinInfoFields& fields) {
+    setFixedText(header.name, fields.name);
+    setFixedText(header.author, fields.author);
+    setFixedText(header.email, fields.email);
+    setFixedText(header.description, withCrLf(fields.description));
+}
+
 std::string applySkinInfo(SkinFileHeader& header, const SkinInfoFields& fields,
                           EmailRule emailRule) {
     if (fields.name.empty()) {

@@ -23,6 +23,10 @@ enum class EmailRule { Required, OptionalWhenEmpty };
 std::string applySkinInfo(SkinFileHeader& header, const SkinInfoFields& fields,
                           EmailRule emailRule = EmailRule::Required);
 
+// Writes the fields into the header as far as each fits, without checks and without a stamp:
+// the texts as the author left them, for a copy that keeps unsaved work.
+void storeSkinInfoTexts(SkinFileHeader& header, const SkinInfoFields& fields);
+
 // Whether the mail address (in GBK) matches the accepted pattern as a whole.
 bool isAcceptedEmail(const std::string& gbkAddress);
 

@@ -35,7 +35,10 @@
 #include "PictureDrop.h"
 #include "PreviewScrolling.h"
 #include "PreviewWidgets.h"
+#include "RecentSkins.h"
+#include "RecoveryCopy.h"
 #include "SkinDocument.h"
+#include "SkinInfo.h"
 #include "SkinParser.h"
 #include "SkinSignature.h"
 #include "TextCodec.h"
@@ -84,7 +87,9 @@ CAtelierDlg::CAtelierDlg(SkinDocument& document, PlatformServices& services, QWi
       services_(services),
       renderer_(screenPixels().width(), 2 * screenPixels().height()),
       history_(new EditHistory(document, this)),
-      zoom_(new EditAreaZoom(this)) {
+      zoom_(new EditAreaZoom(this)),
+      recovery_(new RecoveryCopy(
+          RecoveryFolder::Default(), [this] { return recoverySource(); }, this)) {
     renderer_.SetPixelRatio(screenPixelRatio());
     setWindowTitle(QString::fromUtf16(kEditorTitle));
     setWindowIcon(EditorIcon());
@@ -104,6 +109,8 @@ CAtelierDlg::CAtelierDlg(SkinDocument& document, PlatformServices& services, QWi
 
     auto* central = new QWidget(this);
     setCentralWidget(central);
+    recent_ = new RecentSkins(RecentSkins::DefaultSettings(), this);
+    connect(recent_, &RecentSkins::Chosen, this, &CAtelierDlg::OpenRecent);
     createMenus();
     tabs_ = new QTabWidget(central);
     // All six captions fit the 320-pixel column, as the author needs to see every tab.
@@ -134,6 +141,10 @@ CAtelierDlg::CAtelierDlg(SkinDocument& document, PlatformServices& services, QWi
     connect(history_, &EditHistory::Restored, this, &CAtelierDlg::showRestoredSkin);
     connect(zoom_, &EditAreaZoom::Changed, this, &CAtelierDlg::RedrawPreview);
     SetSkinFileDropHandler([this](const QString& path) { OnDropFiles({path}); });
+    connect(history_, &EditHistory::Changed, recovery_, &RecoveryCopy::SkinChanged);
+    if (auto* information = dynamic_cast<CDlgSkinInfo*>(Page(kTabInfo))) {
+        connect(information, &CDlgSkinInfo::TextsEdited, recovery_, &RecoveryCopy::SkinChanged);
+    }
     // The pages made and shown may have settled values of the document: undo starts here.
     history_->Reset();
 }
@@ -192,6 +203,9 @@ void CAtelierDlg::createMenus() {
     };
     for (const Command& command : fileCommands) {
         add(file, command);
+        if (command.handler == &CAtelierDlg::OnOpen) {
+            file->addMenu(recent_->Menu());
+        }
     }
     QMenu* edit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
     edit->addAction(history_->UndoAction());
@@ -708,6 +722,8 @@ bool CAtelierDlg::applyInformation() {
 bool CAtelierDlg::saveDocument(const QString& path) {
     std::string why;
     if (document_.saveToFile(path.toStdU16String(), &why)) {
+        recovery_->Discard();
+        recent_->Add(path);
         return true;
     }
     message(QStringLiteral("皮肤文件保存失败：%1\n%2")
@@ -797,6 +813,7 @@ void CAtelierDlg::OnNew() {
     if (!maySetSkinAside()) {
         return;
     }
+    recovery_->Discard();
     document_.resetToNewSkin();
     document_.layOut();
     zoom_->ResetAll();
@@ -827,6 +844,39 @@ void CAtelierDlg::OpenFile(const QString& path) {
     if (!document_.loadFromFile(path.toStdU16String())) {
         return;
     }
+    recovery_->Discard();
+    showOpenedSkin(path);
+    recent_->Add(path);
+}
+
+void CAtelierDlg::OpenRecent(const QString& path) {
+    if (!maySetSkinAside()) {
+        return;
+    }
+    if (!QFileInfo::exists(path)) {
+        recent_->Remove(path);
+    }
+    OpenFile(path);  // which gives Open's message for a file it cannot open
+}
+
+bool CAtelierDlg::OpenRecovered(const QString& copy, const QString& skinPath) {
+    if (!document_.loadFromFile(copy.toStdU16String())) {
+        return false;
+    }
+    showOpenedSkin(skinPath);
+    untitled_ = skinPath.isEmpty() ? -1 : 0;
+    return true;
+}
+
+RecoverySource CAtelierDlg::recoverySource() const {
+    RecoverySource source{history_->Steps().currentState(), document_.header, currentPath_};
+    if (auto* information = dynamic_cast<CDlgSkinInfo*>(Page(kTabInfo))) {
+        storeSkinInfoTexts(source.header, information->TypedFields());
+    }
+    return source;
+}
+
+void CAtelierDlg::showOpenedSkin(const QString& path) {
     currentPath_ = path;
     untitled_ = 0;
     skinChanged_ = false;
@@ -925,6 +975,7 @@ bool CAtelierDlg::maySetSkinAside() {
 
 void CAtelierDlg::closeEvent(QCloseEvent* event) {
     if (maySetSkinAside()) {
+        recovery_->Discard();
         event->accept();
     } else {
         event->ignore();

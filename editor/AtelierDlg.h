@@ -30,7 +30,10 @@ class EditArea;
 class EditAreaZoom;
 class EditHistory;
 class PreviewView;
+class RecentSkins;
+class RecoveryCopy;
 class SkinDocument;
+struct RecoverySource;
 
 inline constexpr char16_t kEditorTitle[] = u"澜石输入法 皮肤编辑器";
 inline constexpr char16_t kMessageCaption[] = u"澜石输入法皮肤编辑器";
@@ -79,6 +82,11 @@ public:
     void OnAbout();
     void OnHelp();
     void OpenFile(const QString& path);
+    // A recovery copy left by an editor that crashed (in a signed file), shown as the skin of
+    // skinPath (empty for a new skin) that is not saved yet; false when it cannot be read.
+    bool OpenRecovered(const QString& copy, const QString& skinPath);
+    // A skin of the recently opened list: Open for that path, after the save prompt.
+    void OpenRecent(const QString& path);
     void OnDropFiles(const QStringList& paths);
     // A second start asked for this editor: restore it and bring it to the front. Its files
     // wait until no modal window is open, then open as Open opens them, after the save prompt.
@@ -125,6 +133,8 @@ public:
     EditHistory& History() const { return *history_; }
     EditAreaZoom& Zoom() const { return *zoom_; }
     PartKeys& Keys() { return partKeys_; }
+    RecoveryCopy& Recovery() const { return *recovery_; }
+    RecentSkins& Recent() const { return *recent_; }
     // Screen pixels per window unit: the preview, its content and its scroll offset are in
     // screen pixels, the window's layout in units.
     double PixelRatio() const override { return renderer_.PixelRatio(); }
@@ -161,6 +171,9 @@ private:
     bool saveDocument(const QString& path);
     void reloadPagesAfterNew();
     void reloadPagesAfterOpen();
+    // After a skin file was read into the document: it is the skin of path, on every page.
+    void showOpenedSkin(const QString& path);
+    RecoverySource recoverySource() const;
     // After an undo or a redo: every page, tree and picture cache shows the document as it now
     // is, on the same tab, then the preview.
     void showRestoredSkin();
@@ -173,6 +186,8 @@ private:
     EditHistory* history_;
     EditAreaZoom* zoom_;
     PartKeys partKeys_{*this};
+    RecoveryCopy* recovery_;
+    RecentSkins* recent_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     PreviewView* preview_ = nullptr;
     EditArea* editArea_ = nullptr;

@@ -56,6 +56,7 @@ void EditHistory::EndStep() {
     }
     if (history_.record(name_.toStdU16String(), reinterpret_cast<std::uintptr_t>(typingIn_))) {
         updateActions();
+        Q_EMIT Changed();
     }
 }
 
@@ -81,6 +82,7 @@ void EditHistory::showRestored() {
     Q_EMIT Restored();
     restoring_ = false;
     updateActions();
+    Q_EMIT Changed();
 }
 
 void EditHistory::updateActions() {

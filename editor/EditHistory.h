@@ -44,6 +44,8 @@ public:
 Q_SIGNALS:
     // The document was put back by an undo or a redo.
     void Restored();
+    // A step was recorded, undone or made again.
+    void Changed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

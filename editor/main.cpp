@@ -15,6 +15,7 @@
 
 #include "AtelierDlg.h"
 #include "QtPlatformServices.h"
+#include "RecoveryOffer.h"
 #include "ScreenDpi.h"
 #include "SingleInstance.h"
 #include "SkinDocument.h"
@@ -117,8 +118,15 @@ int main(int argc, char** argv) {
     QObject::connect(&instance, &tandel::SingleInstance::WakeUp, &window,
                      &tandel::CAtelierDlg::WakeUp);
     window.show();
+    const bool recovered = tandel::OfferRecovery(
+        window, services, tandel::RecoveryFolder::Default(), tandel::AskInMessageBox);
     if (!paths.isEmpty()) {
-        window.OnDropFiles(paths);
+        // A recovered skin is unsaved work: the files given wait for the save prompt.
+        if (recovered) {
+            window.WakeUp(paths);
+        } else {
+            window.OnDropFiles(paths);
+        }
     }
     return application.exec();
 }

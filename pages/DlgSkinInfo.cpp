@@ -143,6 +143,15 @@ CDlgSkinInfo::CDlgSkinInfo(SkinDocument& document, PlatformServices& services, Q
     layout->addWidget(uploadButton_, 0, Qt::AlignLeft);
     layout->addStretch();
     connect(uploadButton_, &QPushButton::clicked, this, &CDlgSkinInfo::OnUpload);
+    auto edited = [this] {
+        if (!fillingTexts_) {
+            Q_EMIT TextsEdited();
+        }
+    };
+    for (QLineEdit* field : {name_, author_, email_}) {
+        connect(field, &QLineEdit::textChanged, this, edited);
+    }
+    connect(description_, &QPlainTextEdit::textChanged, this, edited);
 }
 
 CDlgSkinInfo::~CDlgSkinInfo() = default;
@@ -157,10 +166,13 @@ int CDlgSkinInfo::message(const QString& text, int buttons) {
                                  buttons == 2 ? MessageButtons::YesNo : MessageButtons::Ok);
 }
 
+SkinInfoFields CDlgSkinInfo::TypedFields() const {
+    return {name_->text().toStdU16String(), author_->text().toStdU16String(),
+            email_->text().toStdU16String(), description_->toPlainText().toStdU16String()};
+}
+
 int CDlgSkinInfo::Apply() {
-    const SkinInfoFields fields{name_->text().toStdU16String(), author_->text().toStdU16String(),
-                                email_->text().toStdU16String(),
-                                description_->toPlainText().toStdU16String()};
+    const SkinInfoFields fields = TypedFields();
     const std::string problem = applySkinInfo(document_.header, fields, EmailRule::Required);
     // The code-page forms go with the upload. Each field that passed was written into the
     // header; the e-mail's is kept as soon as it is checked, so once the author passed.
@@ -182,6 +194,7 @@ int CDlgSkinInfo::Apply() {
 }
 
 int CDlgSkinInfo::Refresh() {
+    fillingTexts_ = true;
     name_->clear();
     author_->clear();
     email_->clear();
@@ -193,6 +206,7 @@ int CDlgSkinInfo::Refresh() {
     description_->setPlainText(
         QString::fromStdU16String(std::u16string(fixedText(document_.header.description)))
             .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    fillingTexts_ = false;
     for (int i = 0; i < 2; ++i) {
         showSlot(i);
     }
@@ -205,10 +219,12 @@ void CDlgSkinInfo::Clear() {
         paths_[std::size_t(i)].clear();
         boxes_[std::size_t(i)]->Clear();
     }
+    fillingTexts_ = true;
     name_->clear();
     author_->clear();
     email_->clear();
     description_->clear();
+    fillingTexts_ = false;
     update();
 }
 

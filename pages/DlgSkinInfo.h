@@ -8,6 +8,7 @@
 #include <string>
 
 #include "PageBase.h"
+#include "SkinInfo.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -44,6 +45,9 @@ public:
     // they are: only a save writes them into the document.
     void ShowPictures();
 
+    // The four texts as typed, before any check.
+    SkinInfoFields TypedFields() const;
+
     void OnImport(int picture);
     void OnRestore(int picture);
     void OnUpload();
@@ -57,6 +61,10 @@ public:
     QPushButton* RestoreButton(int picture) const { return restore_[std::size_t(picture)]; }
     QPushButton* UploadButton() const { return uploadButton_; }
     const QString& PicturePath(int picture) const { return paths_[std::size_t(picture)]; }
+
+Q_SIGNALS:
+    // The author changed one of the texts (not the page filling them in).
+    void TextsEdited();
 
 protected:
     // Enter and Tab work as in any form (a new line in the description, the next field);
@@ -81,6 +89,7 @@ private:
     // The texts as the system code page has them, kept by Apply for the upload.
     std::string ansiName_, ansiAuthor_, ansiEmail_;
     UploadRunner upload_;
+    bool fillingTexts_ = false;
 };
 
 }  // namespace tandel

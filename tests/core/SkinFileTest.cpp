@@ -478,5 +478,28 @@ TEST_F(SkinFileTest, APayloadSizeBeyondTheStreamTakesTheBytesItInflatesTo) {
     EXPECT_EQ(payloadOf(doc), payloadOf(saved));
 }
 
+TEST_F(SkinFileTest, TextsTypedAfterTheStampAreReadOnlyWhenTheSignatureIsSkipped) {
+    SkinDocument saved;
+    makeRichSkin(saved, folder);
+    setFixedText(saved.header.name, u"未保存的名字");
+    const std::filesystem::path path = folder / "typed.tdskn";
+    ASSERT_TRUE(saved.saveToFile(path));
+    SkinDocument opened;
+    EXPECT_FALSE(opened.loadFromFile(path));
+    std::string why;
+    EXPECT_FALSE(openSkinFile(path, &why));
+    EXPECT_EQ(why, "signature does not match the name, author and date (file offset 560)");
+    std::optional<OpenedSkinFile> skipped = openSkinFile(path, &why, SignatureCheck::Skipped);
+    ASSERT_TRUE(skipped) << why;
+    EXPECT_EQ(fixedText(skipped->contents.header.name), u"未保存的名字");
+    EXPECT_EQ(skipped->contents.payload, payloadOf(saved));
+    // Skipping the signature skips nothing else.
+    SkinFileHeader header = saved.header;
+    header.magic = 1;
+    testing::writeFile(path, fileBytes(header, saved.payload()));
+    EXPECT_FALSE(openSkinFile(path, &why, SignatureCheck::Skipped));
+    EXPECT_EQ(why, "magic is 0x00000001, not 0x0815B506 (file offset 0)");
+}
+
 }  // namespace
 }  // namespace tandel

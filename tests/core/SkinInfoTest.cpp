@@ -119,5 +119,21 @@ TEST(SkinInfo, EmailMayBeLeftOutWhenOptional) {
               "邮箱内容格式不正确，请重新填写。");
 }
 
+TEST(SkinInfo, TextsAreStoredAsTypedWithoutChecksOrStamp) {
+    SkinFileHeader header{};
+    header.revision = 7;
+    storeSkinInfoTexts(header, {u"", u"李", u"not a mail", u"a\nb"});
+    EXPECT_EQ(fixedText(header.name), u"");
+    EXPECT_EQ(fixedText(header.author), u"李");
+    EXPECT_EQ(fixedText(header.email), u"not a mail");
+    EXPECT_EQ(fixedText(header.description), u"a\r\nb");
+    EXPECT_EQ(fixedText(header.date), u"");
+    EXPECT_EQ(header.revision, 7);
+    EXPECT_EQ(header.signature[0], 0);
+    // What does not fit is cut at the field's end.
+    storeSkinInfoTexts(header, {std::u16string(40, u'名'), u"", u"", u""});
+    EXPECT_EQ(fixedText(header.name), std::u16string(31, u'名'));
+}
+
 }  // namespace
 }  // namespace tandel
