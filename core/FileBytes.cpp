@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "LargeBuffer.h"
+
 namespace tandel {
 
 std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path,
@@ -14,7 +16,10 @@ std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::pa
     if (size < 0 || std::uintmax_t(size) > limit) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::vector<std::uint8_t> bytes;
+    if (!resizeLargeBuffer(bytes, static_cast<std::size_t>(size))) {
+        return std::nullopt;
+    }
     in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
         return std::nullopt;
