@@ -13,6 +13,7 @@
 #include "FileBytes.h"
 #include "LargeBuffer.h"
 #include "SkinSignature.h"
+#include "WorkProgress.h"
 
 namespace tandel {
 namespace {
@@ -410,12 +411,22 @@ bool restoreSections(const SkinFileContents& contents, SkinSections& s, std::str
     return true;
 }
 
-std::optional<OpenedSkinFile> openSkinFile(std::span<const std::uint8_t> file, std::string* why) {
+std::optional<OpenedSkinFile> openSkinFile(std::span<const std::uint8_t> file, std::string* why,
+                                           WorkProgress* progress) {
     OpenedSkinFile opened;
     if (!parseSkinFileHeader(file, opened.contents.header, why) ||
-        !checkSkinHeader(opened.contents.header, why) ||
+        !checkSkinHeader(opened.contents.header, why)) {
+        return std::nullopt;
+    }
+    if (progress != nullptr) {
+        progress->addToTotal(opened.contents.header.payloadSize);
+    }
+    if ((progress != nullptr && progress->cancelled()) ||
         !inflateSkinPayload(file, opened.contents, why)) {
         return std::nullopt;
+    }
+    if (progress != nullptr) {
+        progress->advance(opened.contents.header.payloadSize);
     }
     setNewSkinSections(opened.sections);
     if (!restoreSections(opened.contents, opened.sections, why)) {
@@ -424,15 +435,18 @@ std::optional<OpenedSkinFile> openSkinFile(std::span<const std::uint8_t> file, s
     return opened;
 }
 
-std::optional<OpenedSkinFile> openSkinFile(const std::filesystem::path& path, std::string* why) {
+std::optional<OpenedSkinFile> openSkinFile(const std::filesystem::path& path, std::string* why,
+                                           WorkProgress* progress) {
     // A skin file's stream is at most a little larger than its payload.
     std::optional<std::vector<std::uint8_t>> file =
-        readFileBytes(path, kSkinHeaderSize + 2 * kMaxPayloadSize);
+        readFileBytes(path, kSkinHeaderSize + 2 * kMaxPayloadSize, progress);
     if (!file) {
-        refuse(why, "cannot read the file, or it is larger than any skin file");
+        if (progress == nullptr || !progress->cancelled()) {
+            refuse(why, "cannot read the file, or it is larger than any skin file");
+        }
         return std::nullopt;
     }
-    return openSkinFile(*file, why);
+    return openSkinFile(*file, why, progress);
 }
 
 }  // namespace tandel
