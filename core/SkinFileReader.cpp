@@ -345,9 +345,9 @@ bool inflateSkinStream(std::span<const std::uint8_t> file, const SkinFileHeader&
     std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
         libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
     std::size_t produced = 0;
-    if (inflater && libdeflate_zlib_decompress(inflater.get(), stream.data(), stream.size(),
-                                               payload.data(), payload.size(),
-                                               &produced) == LIBDEFLATE_SUCCESS) {
+    if (inflater &&
+        libdeflate_zlib_decompress(inflater.get(), stream.data(), stream.size(), payload.data(),
+                                   payload.size(), &produced) == LIBDEFLATE_SUCCESS) {
         keepInflated(payload, produced);
         return true;
     }

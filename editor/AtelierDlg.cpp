@@ -30,10 +30,12 @@
 #include "EditHistory.h"
 #include "Environment.h"
 #include "FcitxExport.h"
+#include "FileWork.h"
 #include "PageFramework.h"
 #include "PreviewScrolling.h"
 #include "PreviewWidgets.h"
 #include "SkinDocument.h"
+#include "SkinFileReader.h"
 #include "SkinParser.h"
 #include "SkinSignature.h"
 #include "TextCodec.h"
@@ -81,7 +83,8 @@ CAtelierDlg::CAtelierDlg(SkinDocument& document, PlatformServices& services, QWi
       document_(document),
       services_(services),
       renderer_(screenPixels().width(), 2 * screenPixels().height()),
-      history_(new EditHistory(document, this)) {
+      history_(new EditHistory(document, this)),
+      fileWork_(new FileWork(this)) {
     renderer_.SetPixelRatio(screenPixelRatio());
     setWindowTitle(QString::fromUtf16(kEditorTitle));
     setWindowIcon(EditorIcon());
@@ -179,7 +182,10 @@ void CAtelierDlg::createMenus() {
     };
     auto add = [this](QMenu* menu, const Command& command) {
         QAction* action = menu->addAction(QString::fromUtf16(command.text));
-        connect(action, &QAction::triggered, this, command.handler);
+        // A command given while a file opens or saves waits for it.
+        connect(action, &QAction::triggered, this, [this, handler = command.handler] {
+            fileWork_->WhenIdle([=, this] { (this->*handler)(); });
+        });
         if (!command.shortcut.isEmpty()) {
             addShortcut(command.shortcut, action);
         }
@@ -653,7 +659,7 @@ void CAtelierDlg::openPendingFiles() {
     }
     // Under a modal box (the close prompt, a file dialog) the skin must not change: an answer
     // there belongs to the skin the box was opened for.
-    if (QApplication::activeModalWidget() != nullptr) {
+    if (QApplication::activeModalWidget() != nullptr || fileWork_->Busy()) {
         pendingTimer_.start();
         return;
     }
@@ -682,7 +688,7 @@ bool CAtelierDlg::applyInformation() {
 
 bool CAtelierDlg::saveDocument(const QString& path) {
     std::string why;
-    if (document_.saveToFile(path.toStdU16String(), &why)) {
+    if (fileWork_->Save(document_, path, &why)) {
         return true;
     }
     message(QStringLiteral("皮肤文件保存失败：%1\n%2")
@@ -798,9 +804,11 @@ void CAtelierDlg::OpenFile(const QString& path) {
         message(QStringLiteral("文件不支持编辑，请重新选择。"), MessageIcon::Information);
         return;
     }
-    if (!document_.loadFromFile(path.toStdU16String())) {
+    std::optional<OpenedSkinFile> file = fileWork_->Open(path);
+    if (!file) {
         return;
     }
+    document_.adoptOpenedFile(std::move(*file));
     currentPath_ = path;
     untitled_ = 0;
     skinChanged_ = false;
@@ -892,6 +900,11 @@ bool CAtelierDlg::maySetSkinAside() {
 }
 
 void CAtelierDlg::closeEvent(QCloseEvent* event) {
+    if (fileWork_->Busy()) {
+        event->ignore();
+        fileWork_->WhenIdle([this] { close(); });
+        return;
+    }
     if (maySetSkinAside()) {
         event->accept();
     } else {

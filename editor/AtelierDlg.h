@@ -27,6 +27,7 @@ class BackgroundSelector;
 class CDlgCheck;
 class EditArea;
 class EditHistory;
+class FileWork;
 class PreviewView;
 class SkinDocument;
 
@@ -120,6 +121,7 @@ public:
     CDlgCheck* CheckPage() const { return check_; }
     PreviewRenderer& Renderer() { return renderer_; }
     EditHistory& History() const { return *history_; }
+    FileWork& FileTasks() const { return *fileWork_; }
     // Screen pixels per window unit: the preview, its content and its scroll offset are in
     // screen pixels, the window's layout in units.
     double PixelRatio() const override { return renderer_.PixelRatio(); }
@@ -166,6 +168,7 @@ private:
     PlatformServices& services_;
     PreviewRenderer renderer_;
     EditHistory* history_;
+    FileWork* fileWork_;
     QTabWidget* tabs_ = nullptr;
     PreviewView* preview_ = nullptr;
     EditArea* editArea_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
@@ -117,8 +118,9 @@ int main(int argc, char** argv) {
     QObject::connect(&instance, &tandel::SingleInstance::WakeUp, &window,
                      &tandel::CAtelierDlg::WakeUp);
     window.show();
+    // The window first, as fast as without a file; the skin opens in it once it shows.
     if (!paths.isEmpty()) {
-        window.OnDropFiles(paths);
+        QTimer::singleShot(0, &window, [&window, paths] { window.OnDropFiles(paths); });
     }
     return application.exec();
 }
