@@ -639,7 +639,7 @@ void CAtelierDlg::dropEvent(QDropEvent* event) {
         }
     }
     event->acceptProposedAction();
-    OnDropFiles(paths);
+    fileWork_->WhenIdle([this, paths] { OnDropFiles(paths); });
 }
 
 void CAtelierDlg::WakeUp(const QStringList& paths) {

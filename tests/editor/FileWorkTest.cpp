@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <iostream>
 
@@ -176,6 +178,25 @@ TEST_F(FileWorkTest, ACancelledOpenLeavesTheSkinThatWasOpen) {
     EXPECT_TRUE(std::ranges::equal(document.payload(), payload));
     EXPECT_TRUE(services.messages.empty());
     EXPECT_FALSE(window->FileTasks().Busy());
+}
+
+TEST_F(FileWorkTest, ClosingDuringAnOpenWaitsForIt) {
+    bool closedAtOnce = true;
+    LoopProbe probe([&](QDialog&) {
+        if (closedAtOnce) {
+            QCloseEvent event;
+            QApplication::sendEvent(window.get(), &event);
+            closedAtOnce = event.isAccepted();
+        }
+    });
+    services.openAnswers = {qpath(heavyPath())};
+    window->OnOpen();
+    EXPECT_FALSE(closedAtOnce);
+    EXPECT_EQ(documentName(), u"重皮肤");
+    EXPECT_EQ(services.prompts, 1);
+    // Then the window asks, as closing always does, and closes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 10000));
+    EXPECT_EQ(services.prompts, 2);
 }
 
 }  // namespace
