@@ -309,7 +309,8 @@ std::span<const std::uint8_t> SkinDocument::openedData() const {
         .subspan(std::min(openedDataOffset_, openedPayload_->size()));
 }
 
-bool SkinDocument::saveToFile(const std::filesystem::path& path, std::string* why) {
+bool SkinDocument::saveToFile(const std::filesystem::path& path, std::string* why,
+                              WorkProgress* progress) {
     layOut();
     if (payloadSize == 0) {
         if (why != nullptr) {
@@ -317,7 +318,7 @@ bool SkinDocument::saveToFile(const std::filesystem::path& path, std::string* wh
         }
         return false;
     }
-    return writeSkinFile(path, header, payload(), why);
+    return writeSkinFile(path, header, payload(), why, progress);
 }
 
 bool SkinDocument::checkFile(const std::filesystem::path& path) {
@@ -330,17 +331,22 @@ bool SkinDocument::loadFromFile(const std::filesystem::path& path) {
     if (!file) {
         return false;
     }
+    adoptOpenedFile(std::move(*file));
+    return true;
+}
+
+void SkinDocument::adoptOpenedFile(OpenedSkinFile&& file) {
     resetToNewSkin();
     // The reset's layout step left out the new skin's unsized custom pictures; every picture
     // takes part again until the next layout step decides from the file's elements.
     std::fill(std::begin(pictureIncluded), std::end(pictureIncluded), 1);
-    static_cast<SkinSections&>(*this) = file->sections;
-    header = file->contents.header;
+    static_cast<SkinSections&>(*this) = file.sections;
+    header = file.contents.header;
     animationMode = header.animationMode;
-    std::copy(std::begin(file->contents.entries), std::end(file->contents.entries), openedPictures);
-    openedDataOffset_ = file->contents.dataOffset;
+    std::copy(std::begin(file.contents.entries), std::end(file.contents.entries), openedPictures);
+    openedDataOffset_ = file.contents.dataOffset;
     openedPayload_ =
-        std::make_shared<const std::vector<std::uint8_t>>(std::move(file->contents.payload));
+        std::make_shared<const std::vector<std::uint8_t>>(std::move(file.contents.payload));
 
     const TextElement& compText = comboH.compText;
     const TextElement& candText = comboH.candText;
@@ -358,15 +364,14 @@ bool SkinDocument::loadFromFile(const std::filesystem::path& path) {
     std::span<const std::uint8_t> data = openedData();
     for (int slot = kFirstPictureSlot; slot < kSlotCount; ++slot) {
         const DirEntry& entry = openedPictures[slot];
-        if (file->contents.present[slot]) {
+        if (file.contents.present[slot]) {
             setPictureData(slot, data.subspan(entry.offset, entry.size));
-        } else if (slot == 10 && file->contents.present[9]) {
+        } else if (slot == 10 && file.contents.present[9]) {
             // A skin without its own vertical background uses the horizontal one.
             setPictureData(slot, data.subspan(openedPictures[9].offset, openedPictures[9].size));
         }
     }
     openedFromFile = 1;
-    return true;
 }
 
 }  // namespace tandel

@@ -68,6 +68,8 @@ struct SectionSnapshot {
 };
 
 struct SkinSnapshot;
+struct OpenedSkinFile;
+class WorkProgress;
 
 // The custom picture nodes of the status bar, after those of the six window backgrounds.
 inline constexpr int kStatusCustomNodes = 6;
@@ -119,13 +121,17 @@ public:
     void layOut();
     // Lays out, compresses and writes the file; an existing file is replaced only by a complete
     // new one. Returns whether the file was written; why, when given, receives the reason of
-    // a failure.
-    bool saveToFile(const std::filesystem::path& path, std::string* why = nullptr);
+    // a failure; progress, when given, counts the bytes compressed.
+    bool saveToFile(const std::filesystem::path& path, std::string* why = nullptr,
+                    WorkProgress* progress = nullptr);
     // Whether the file is one the editor can open (header, magic, version, signature).
     static bool checkFile(const std::filesystem::path& path);
     // Reads a skin file into the document. A file that fails any check leaves the document as
     // it was; on success every section and picture comes from the file.
     bool loadFromFile(const std::filesystem::path& path);
+    // The second half of loadFromFile, for a file opened elsewhere (openSkinFile, on another
+    // thread): every section and picture comes from it.
+    void adoptOpenedFile(OpenedSkinFile&& file);
 
     // The payload built by the last layout step; empty when it could not be built.
     std::span<const std::uint8_t> payload() const { return {payload_.get(), payloadSize}; }

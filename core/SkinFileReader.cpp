@@ -1,15 +1,19 @@
 #include "SkinFileReader.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <new>
 
 #include "FileBytes.h"
+#include "LargeBuffer.h"
 #include "SkinSignature.h"
+#include "WorkProgress.h"
 
 namespace tandel {
 namespace {
@@ -226,6 +230,52 @@ bool restoreStatus(const SkinFileContents& contents, StatusSection& s,
     return true;
 }
 
+// payloadSize only bounds the payload: written files may state more than their stream holds.
+void keepInflated(std::vector<std::uint8_t>& payload, std::size_t produced) {
+    if (produced < payload.size()) {
+        payload.resize(produced);
+        payload.shrink_to_fit();
+    }
+}
+
+// What zlib makes of the stream, the payload already sized to header.payloadSize.
+bool inflateWithZlib(std::span<const std::uint8_t> stream, const SkinFileHeader& header,
+                     std::vector<std::uint8_t>& payload, std::string* why) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) {
+        return refuse(why, "zlib cannot start");
+    }
+    z.next_in = const_cast<Bytef*>(stream.data());
+    z.avail_in = uInt(stream.size());
+    std::uint8_t none = 0;  // zlib refuses a null output buffer, even an empty one
+    z.next_out = payload.empty() ? &none : payload.data();
+    z.avail_out = uInt(payload.size());
+    int result = inflate(&z, Z_FINISH);
+    std::string zlibMessage = z.msg != nullptr ? z.msg : "";
+    std::size_t produced = z.total_out;
+    std::size_t consumed = z.total_in;
+    bool outputFull = z.avail_out == 0;
+    inflateEnd(&z);
+    std::string where = " (file offset " + std::to_string(kSkinHeaderSize + consumed) + ")";
+    if (result == Z_DATA_ERROR || result == Z_NEED_DICT || result == Z_MEM_ERROR ||
+        result == Z_STREAM_ERROR) {
+        return refuse(why, "zlib stream is damaged: " +
+                               (zlibMessage.empty() ? std::string("error ") + std::to_string(result)
+                                                    : zlibMessage) +
+                               where);
+    }
+    if (result != Z_STREAM_END) {
+        if (outputFull) {
+            return refuse(why, "zlib stream inflates to more than payloadSize " +
+                                   std::to_string(header.payloadSize) + " bytes" + where);
+        }
+        return refuse(why, "zlib stream ends early, after " + std::to_string(produced) +
+                               " bytes of the payload" + where);
+    }
+    keepInflated(payload, produced);
+    return true;
+}
+
 }  // namespace
 
 std::span<const std::uint8_t> SkinFileContents::dataArea() const {
@@ -284,51 +334,24 @@ bool inflateSkinStream(std::span<const std::uint8_t> file, const SkinFileHeader&
                                " bytes (file offset 12)");
     }
     payload.clear();
-    try {
-        payload.resize(header.payloadSize);
-    } catch (const std::bad_alloc&) {
+    if (!resizeLargeBuffer(payload, header.payloadSize)) {
         return refuse(
             why, "no memory for a payload of " + std::to_string(header.payloadSize) + " bytes");
     }
 
     std::span<const std::uint8_t> stream = file.subspan(kSkinHeaderSize);
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) {
-        return refuse(why, "zlib cannot start");
+    // libdeflate inflates a buffer of known size at once, much faster than zlib; zlib goes over
+    // a stream libdeflate refuses, to say where and why it is wrong.
+    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    std::size_t produced = 0;
+    if (inflater &&
+        libdeflate_zlib_decompress(inflater.get(), stream.data(), stream.size(), payload.data(),
+                                   payload.size(), &produced) == LIBDEFLATE_SUCCESS) {
+        keepInflated(payload, produced);
+        return true;
     }
-    z.next_in = const_cast<Bytef*>(stream.data());
-    z.avail_in = uInt(stream.size());
-    std::uint8_t none = 0;  // zlib refuses a null output buffer, even an empty one
-    z.next_out = payload.empty() ? &none : payload.data();
-    z.avail_out = uInt(payload.size());
-    int result = inflate(&z, Z_FINISH);
-    std::string zlibMessage = z.msg != nullptr ? z.msg : "";
-    std::size_t produced = z.total_out;
-    std::size_t consumed = z.total_in;
-    bool outputFull = z.avail_out == 0;
-    inflateEnd(&z);
-    std::string where = " (file offset " + std::to_string(kSkinHeaderSize + consumed) + ")";
-    if (result == Z_DATA_ERROR || result == Z_NEED_DICT || result == Z_MEM_ERROR ||
-        result == Z_STREAM_ERROR) {
-        return refuse(why, "zlib stream is damaged: " +
-                               (zlibMessage.empty() ? std::string("error ") + std::to_string(result)
-                                                    : zlibMessage) +
-                               where);
-    }
-    if (result != Z_STREAM_END) {
-        if (outputFull) {
-            return refuse(why, "zlib stream inflates to more than payloadSize " +
-                                   std::to_string(header.payloadSize) + " bytes" + where);
-        }
-        return refuse(why, "zlib stream ends early, after " + std::to_string(produced) +
-                               " bytes of the payload" + where);
-    }
-    // payloadSize only bounds the payload: written files may state more than their stream holds.
-    if (produced < payload.size()) {
-        payload.resize(produced);
-        payload.shrink_to_fit();
-    }
-    return true;
+    return inflateWithZlib(stream, header, payload, why);
 }
 
 bool inflateSkinPayload(std::span<const std::uint8_t> file, SkinFileContents& contents,
@@ -389,12 +412,21 @@ bool restoreSections(const SkinFileContents& contents, SkinSections& s, std::str
 }
 
 std::optional<OpenedSkinFile> openSkinFile(std::span<const std::uint8_t> file, std::string* why,
-                                           SignatureCheck signature) {
+                                           SignatureCheck signature, WorkProgress* progress) {
     OpenedSkinFile opened;
     if (!parseSkinFileHeader(file, opened.contents.header, why) ||
-        !checkSkinHeader(opened.contents.header, why, signature) ||
+        !checkSkinHeader(opened.contents.header, why, signature)) {
+        return std::nullopt;
+    }
+    if (progress != nullptr) {
+        progress->addToTotal(opened.contents.header.payloadSize);
+    }
+    if ((progress != nullptr && progress->cancelled()) ||
         !inflateSkinPayload(file, opened.contents, why)) {
         return std::nullopt;
+    }
+    if (progress != nullptr) {
+        progress->advance(opened.contents.header.payloadSize);
     }
     setNewSkinSections(opened.sections);
     if (!restoreSections(opened.contents, opened.sections, why)) {
@@ -404,15 +436,17 @@ std::optional<OpenedSkinFile> openSkinFile(std::span<const std::uint8_t> file, s
 }
 
 std::optional<OpenedSkinFile> openSkinFile(const std::filesystem::path& path, std::string* why,
-                                           SignatureCheck signature) {
+                                           SignatureCheck signature, WorkProgress* progress) {
     // A skin file's stream is at most a little larger than its payload.
     std::optional<std::vector<std::uint8_t>> file =
-        readFileBytes(path, kSkinHeaderSize + 2 * kMaxPayloadSize);
+        readFileBytes(path, kSkinHeaderSize + 2 * kMaxPayloadSize, progress);
     if (!file) {
-        refuse(why, "cannot read the file, or it is larger than any skin file");
+        if (progress == nullptr || !progress->cancelled()) {
+            refuse(why, "cannot read the file, or it is larger than any skin file");
+        }
         return std::nullopt;
     }
-    return openSkinFile(*file, why, signature);
+    return openSkinFile(*file, why, signature, progress);
 }
 
 }  // namespace tandel

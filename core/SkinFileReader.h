@@ -67,10 +67,16 @@ bool indexSkinPayload(SkinFileContents& contents, std::string* why);
 // (those of a new skin): sections 2, 3 and 5 keep them when the file has none.
 bool restoreSections(const SkinFileContents& contents, SkinSections& sections, std::string* why);
 
-// All of the above: what the editor does to open a file.
+class WorkProgress;
+
+// All of the above: what the editor does to open a file. progress, when given, counts the
+// bytes read and then the bytes inflated; a cancel stops the work at its next step, with
+// nothing and no reason.
 std::optional<OpenedSkinFile> openSkinFile(std::span<const std::uint8_t> file, std::string* why,
-                                           SignatureCheck signature = SignatureCheck::Required);
+                                           SignatureCheck signature = SignatureCheck::Required,
+                                           WorkProgress* progress = nullptr);
 std::optional<OpenedSkinFile> openSkinFile(const std::filesystem::path& path, std::string* why,
-                                           SignatureCheck signature = SignatureCheck::Required);
+                                           SignatureCheck signature = SignatureCheck::Required,
+                                           WorkProgress* progress = nullptr);
 
 }  // namespace tandel

@@ -1,20 +1,18 @@
 #include "SkinFileWriter.h"
 
-#include <zlib.h>
-
-#include <memory>
-#include <new>
-#include <string>
+#include <optional>
+#include <vector>
 
 #include "DurableFile.h"
+#include "PayloadDeflate.h"
 
 namespace tandel {
+
 bool writeSkinFile(const std::filesystem::path& path, const SkinFileHeader& header,
-                   std::span<const std::uint8_t> payload, std::string* why) {
-    uLongf compressedSize = compressBound(uLong(payload.size()));
-    std::unique_ptr<Bytef[]> compressed(new (std::nothrow) Bytef[compressedSize]);
-    if (!compressed || compress2(compressed.get(), &compressedSize, payload.data(),
-                                 uLong(payload.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
+                   std::span<const std::uint8_t> payload, std::string* why,
+                   WorkProgress* progress) {
+    std::optional<std::vector<std::uint8_t>> stream = deflatePayload(payload, progress);
+    if (!stream) {
         if (why != nullptr) {
             *why = "not enough memory to compress the skin";
         }
@@ -22,7 +20,7 @@ bool writeSkinFile(const std::filesystem::path& path, const SkinFileHeader& head
     }
     return replaceFile(path,
                        std::span(reinterpret_cast<const std::uint8_t*>(&header), sizeof header),
-                       std::span<const std::uint8_t>(compressed.get(), compressedSize), why);
+                       *stream, why);
 }
 
 }  // namespace tandel

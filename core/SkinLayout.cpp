@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "LargeBuffer.h"
 #include "SkinDocument.h"
 
 namespace tandel {
@@ -299,6 +300,9 @@ bool SkinDocument::reservePayload(std::size_t size) {
     if (size > payloadCapacity_ || !payload_) {
         payload_.reset(new (std::nothrow) std::uint8_t[std::max<std::size_t>(size, 1)]);
         payloadCapacity_ = payload_ ? size : 0;
+        if (payload_) {
+            preferHugePages(payload_.get(), size);
+        }
         laidOutPictures_.clear();
         laidOutPicturesAt_ = 0;
     }

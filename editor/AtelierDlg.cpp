@@ -31,6 +31,7 @@
 #include "EditHistory.h"
 #include "Environment.h"
 #include "FcitxExport.h"
+#include "FileWork.h"
 #include "PageFramework.h"
 #include "PictureDrop.h"
 #include "PreviewScrolling.h"
@@ -38,6 +39,7 @@
 #include "RecentSkins.h"
 #include "RecoveryCopy.h"
 #include "SkinDocument.h"
+#include "SkinFileReader.h"
 #include "SkinInfo.h"
 #include "SkinParser.h"
 #include "SkinSignature.h"
@@ -89,7 +91,8 @@ CAtelierDlg::CAtelierDlg(SkinDocument& document, PlatformServices& services, QWi
       history_(new EditHistory(document, this)),
       zoom_(new EditAreaZoom(this)),
       recovery_(new RecoveryCopy(
-          RecoveryFolder::Default(), [this] { return recoverySource(); }, this)) {
+          RecoveryFolder::Default(), [this] { return recoverySource(); }, this)),
+      fileWork_(new FileWork(this)) {
     renderer_.SetPixelRatio(screenPixelRatio());
     setWindowTitle(QString::fromUtf16(kEditorTitle));
     setWindowIcon(EditorIcon());
@@ -196,7 +199,10 @@ void CAtelierDlg::createMenus() {
     };
     auto add = [this](QMenu* menu, const Command& command) {
         QAction* action = menu->addAction(QString::fromUtf16(command.text));
-        connect(action, &QAction::triggered, this, command.handler);
+        // A command given while a file opens or saves waits for it.
+        connect(action, &QAction::triggered, this, [this, handler = command.handler] {
+            fileWork_->WhenIdle([=, this] { (this->*handler)(); });
+        });
         if (!command.shortcut.isEmpty()) {
             addShortcut(command.shortcut, action);
         }
@@ -672,7 +678,7 @@ void CAtelierDlg::dropEvent(QDropEvent* event) {
         }
     }
     event->acceptProposedAction();
-    OnDropFiles(paths);
+    fileWork_->WhenIdle([this, paths] { OnDropFiles(paths); });
 }
 
 void CAtelierDlg::WakeUp(const QStringList& paths) {
@@ -692,7 +698,7 @@ void CAtelierDlg::openPendingFiles() {
     }
     // Under a modal box (the close prompt, a file dialog) the skin must not change: an answer
     // there belongs to the skin the box was opened for.
-    if (QApplication::activeModalWidget() != nullptr) {
+    if (QApplication::activeModalWidget() != nullptr || fileWork_->Busy()) {
         pendingTimer_.start();
         return;
     }
@@ -721,7 +727,7 @@ bool CAtelierDlg::applyInformation() {
 
 bool CAtelierDlg::saveDocument(const QString& path) {
     std::string why;
-    if (document_.saveToFile(path.toStdU16String(), &why)) {
+    if (fileWork_->Save(document_, path, &why)) {
         recovery_->Discard();
         recent_->Add(path);
         return true;
@@ -841,9 +847,11 @@ void CAtelierDlg::OpenFile(const QString& path) {
         message(QStringLiteral("文件不支持编辑，请重新选择。"), MessageIcon::Information);
         return;
     }
-    if (!document_.loadFromFile(path.toStdU16String())) {
+    std::optional<OpenedSkinFile> file = fileWork_->Open(path);
+    if (!file) {
         return;
     }
+    document_.adoptOpenedFile(std::move(*file));
     recovery_->Discard();
     showOpenedSkin(path);
     recent_->Add(path);
@@ -974,6 +982,11 @@ bool CAtelierDlg::maySetSkinAside() {
 }
 
 void CAtelierDlg::closeEvent(QCloseEvent* event) {
+    if (fileWork_->Busy()) {
+        event->ignore();
+        fileWork_->WhenIdle([this] { close(); });
+        return;
+    }
     if (maySetSkinAside()) {
         recovery_->Discard();
         event->accept();

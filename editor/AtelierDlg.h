@@ -29,6 +29,7 @@ class CDlgCheck;
 class EditArea;
 class EditAreaZoom;
 class EditHistory;
+class FileWork;
 class PreviewView;
 class RecentSkins;
 class RecoveryCopy;
@@ -135,6 +136,7 @@ public:
     PartKeys& Keys() { return partKeys_; }
     RecoveryCopy& Recovery() const { return *recovery_; }
     RecentSkins& Recent() const { return *recent_; }
+    FileWork& FileTasks() const { return *fileWork_; }
     // Screen pixels per window unit: the preview, its content and its scroll offset are in
     // screen pixels, the window's layout in units.
     double PixelRatio() const override { return renderer_.PixelRatio(); }
@@ -188,6 +190,7 @@ private:
     PartKeys partKeys_{*this};
     RecoveryCopy* recovery_;
     RecentSkins* recent_ = nullptr;
+    FileWork* fileWork_;
     QTabWidget* tabs_ = nullptr;
     PreviewView* preview_ = nullptr;
     EditArea* editArea_ = nullptr;

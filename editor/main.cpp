@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
@@ -120,13 +121,16 @@ int main(int argc, char** argv) {
     window.show();
     const bool recovered = tandel::OfferRecovery(
         window, services, tandel::RecoveryFolder::Default(), tandel::AskInMessageBox);
+    // The window first, as fast as without a file; the skin opens in it once it shows. A
+    // recovered skin is unsaved work: then the files given wait for the save prompt.
     if (!paths.isEmpty()) {
-        // A recovered skin is unsaved work: the files given wait for the save prompt.
-        if (recovered) {
-            window.WakeUp(paths);
-        } else {
-            window.OnDropFiles(paths);
-        }
+        QTimer::singleShot(0, &window, [&window, paths, recovered] {
+            if (recovered) {
+                window.WakeUp(paths);
+            } else {
+                window.OnDropFiles(paths);
+            }
+        });
     }
     return application.exec();
 }

@@ -60,9 +60,15 @@ private:
 };
 
 bool writeImage(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height,
-                bool hasAlpha, png_bytepp rows) {
+                bool hasAlpha, png_bytepp rows, PngEffort effort) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
+    }
+    if (effort == PngEffort::Fastest) {
+        // The sub filter alone keeps most of what the adaptive choice gains on drawn and
+        // photographic pixels, at a fraction of its cost.
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     }
     png_set_IHDR(png, info, width, height, 8,
                  hasAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -111,7 +117,7 @@ bool decodePng(std::span<const std::uint8_t> bytes, DecodedImage& out, std::stri
     return true;
 }
 
-std::optional<std::vector<std::uint8_t>> encodePng(const Bitmap& bitmap) {
+std::optional<std::vector<std::uint8_t>> encodePng(const Bitmap& bitmap, PngEffort effort) {
     if (bitmap.isEmpty()) {
         return std::nullopt;
     }
@@ -126,7 +132,7 @@ std::optional<std::vector<std::uint8_t>> encodePng(const Bitmap& bitmap) {
         rows[std::size_t(y)] = const_cast<png_bytep>(bitmap.row(y));
     }
     if (!writeImage(writer.png(), writer.info(), png_uint_32(bitmap.width()),
-                    png_uint_32(bitmap.height()), bitmap.hasAlpha(), rows.data())) {
+                    png_uint_32(bitmap.height()), bitmap.hasAlpha(), rows.data(), effort)) {
         return std::nullopt;
     }
     return out;

@@ -12,6 +12,7 @@
 #include "SkinSignature.h"
 #include "TestFiles.h"
 #include "TextCodec.h"
+#include "WorkProgress.h"
 
 namespace tandel {
 namespace {
@@ -499,6 +500,33 @@ TEST_F(SkinFileTest, TextsTypedAfterTheStampAreReadOnlyWhenTheSignatureIsSkipped
     testing::writeFile(path, fileBytes(header, saved.payload()));
     EXPECT_FALSE(openSkinFile(path, &why, SignatureCheck::Skipped));
     EXPECT_EQ(why, "magic is 0x00000001, not 0x0815B506 (file offset 0)");
+}
+
+TEST_F(SkinFileTest, OpeningCountsItsBytesAndStopsWhenCancelled) {
+    SkinDocument saved;
+    makeRichSkin(saved, folder);
+    const std::filesystem::path path = folder / "rich.tdskn";
+    ASSERT_TRUE(saved.saveToFile(path));
+    struct Case {
+        const char* what;
+        bool cancelled;
+        bool opens;
+    };
+    for (const Case c : {Case{"left to run", false, true}, Case{"cancelled", true, false}}) {
+        SCOPED_TRACE(c.what);
+        WorkProgress progress;
+        if (c.cancelled) {
+            progress.cancel();
+        }
+        std::string why;
+        std::optional<OpenedSkinFile> opened = openSkinFile(path, &why, SignatureCheck::Required, &progress);
+        EXPECT_EQ(opened.has_value(), c.opens);
+        EXPECT_EQ(why, "");
+        EXPECT_EQ(progress.fraction(), c.opens ? 1.0 : 0.0);
+        if (c.opens) {
+            EXPECT_EQ(opened->contents.payload, payloadOf(saved));
+        }
+    }
 }
 
 }  // namespace

@@ -19,11 +19,12 @@ namespace {
 // The status items a new skin shows, for the built-in status bar of an installed look.
 constexpr std::int32_t kDefaultStatusItems = 0x1 | 0x2 | 0x4 | 0x400;
 
-// The composition surface's top-left part as an opaque PNG.
+// The composition surface's top-left part as an opaque PNG: a check picture, written fast
+// rather than small.
 bool writePreview(const std::string& path, const Canvas& composition, int width, int height) {
     Bitmap picture = composition.pixels().cropped(0, 0, width, height);
     picture.setHasAlpha(false);
-    std::optional<std::vector<std::uint8_t>> png = encodePng(picture);
+    std::optional<std::vector<std::uint8_t>> png = encodePng(picture, PngEffort::Fastest);
     return png && replaceFile(path, *png);
 }
 
