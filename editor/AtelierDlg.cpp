@@ -930,9 +930,9 @@ void CAtelierDlg::showRestoredSkin() {
     RedrawPreview();
 }
 
-void CAtelierDlg::OnDropFiles(const QStringList& paths) {
+QString CAtelierDlg::skinFileOf(const QStringList& paths) {
     if (paths.isEmpty()) {
-        return;
+        return {};
     }
     const QString path = paths.front().left(520);
     const QString name = QFileInfo(path).fileName();
@@ -940,10 +940,23 @@ void CAtelierDlg::OnDropFiles(const QStringList& paths) {
     const QString extension = dot >= 0 ? path.mid(dot + 1) : path;
     if (extension.compare(kSkinExtension, Qt::CaseInsensitive) != 0 || name.isEmpty()) {
         message(QStringLiteral("文件格式不正确。"), MessageIcon::Information);
-        return;
+        return {};
     }
+    return path;
+}
+
+void CAtelierDlg::OnDropFiles(const QStringList& paths) {
     // A dropped skin replaces the one being edited as Open does: not without the save prompt.
-    if (maySetSkinAside()) {
+    const QString path = skinFileOf(paths);
+    if (!path.isEmpty() && maySetSkinAside()) {
+        OpenFile(path);
+    }
+}
+
+void CAtelierDlg::OpenStartFiles(const QStringList& paths) {
+    // At start-up there is no work of the author's to set aside.
+    const QString path = skinFileOf(paths);
+    if (!path.isEmpty()) {
         OpenFile(path);
     }
 }

@@ -89,6 +89,8 @@ public:
     // A skin of the recently opened list: Open for that path, after the save prompt.
     void OpenRecent(const QString& path);
     void OnDropFiles(const QStringList& paths);
+    // The skin given on the command line of a first start.
+    void OpenStartFiles(const QStringList& paths);
     // A second start asked for this editor: restore it and bring it to the front. Its files
     // wait until no modal window is open, then open as Open opens them, after the save prompt.
     void WakeUp(const QStringList& paths);
@@ -155,6 +157,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The first of the files when it is a skin file; otherwise the message for a file of another
+    // type, and nothing.
+    QString skinFileOf(const QStringList& paths);
     void createMenus();
     // The key works whatever page control has the focus, beside the item whose text names it.
     void addShortcut(const QKeySequence& key, QAction* item);

@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
             if (recovered) {
                 window.WakeUp(paths);
             } else {
-                window.OnDropFiles(paths);
+                window.OpenStartFiles(paths);
             }
         });
     }
