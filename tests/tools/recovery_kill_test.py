@@ -42,12 +42,14 @@ def payload(path):
 
 
 class Display:
-    """An Xvfb display of its own."""
+    """An Xvfb display of its own. It must not reset when its last client goes: the killed
+    editor is its only client, and the reset refuses the next editor's connection."""
 
     def __init__(self):
         read, write = os.pipe()
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
+             "-noreset"],
             pass_fds=[write], stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as numbers:
