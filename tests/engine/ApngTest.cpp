@@ -12,12 +12,9 @@
 namespace tandel {
 namespace {
 
+using testing::corpusFile;
 using testing::FrameControl;
 using testing::TestChunk;
-
-std::vector<std::uint8_t> corpusFile(const std::string& path) {
-    return testing::readFile(testing::corpusFolder() / path);
-}
 
 // Animated files store a loop count (acTL's num_plays); the others are still pictures.
 bool isAnimated(const testing::CorpusEntry& entry) {

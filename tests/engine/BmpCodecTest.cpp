@@ -9,18 +9,15 @@
 
 #include "Codecs.h"
 #include "Corpus.h"
+#include "PixelCompare.h"
 #include "TestFiles.h"
 
 namespace tandel {
 namespace {
 
 using testing::corpusEntries;
+using testing::corpusFile;
 using testing::corpusFolder;
-using testing::readFile;
-
-std::vector<std::uint8_t> corpusFile(const std::string& path) {
-    return readFile(corpusFolder() / path);
-}
 
 // The reference renderings bmpsuite.html shows next to each BMP ("g/pal1.bmp" -> "pal1.png"),
 // several where it accepts more than one rendering.
@@ -53,27 +50,6 @@ std::map<std::string, std::vector<std::string>> referenceRenderings() {
     return references;
 }
 
-// Whether the pictures agree: the same size and alpha, and the same colour where not fully
-// transparent.
-::testing::AssertionResult samePixels(const Bitmap& actual, const Bitmap& expected) {
-    if (actual.width() != expected.width() || actual.height() != expected.height()) {
-        return ::testing::AssertionFailure()
-               << "size " << actual.width() << "x" << actual.height() << " instead of "
-               << expected.width() << "x" << expected.height();
-    }
-    for (int y = 0; y < actual.height(); ++y) {
-        for (int x = 0; x < actual.width(); ++x) {
-            std::uint32_t a = actual.argb(x, y);
-            std::uint32_t e = expected.argb(x, y);
-            if (a != e && !(a >> 24 == 0 && e >> 24 == 0)) {
-                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is "
-                                                     << std::hex << a << " instead of " << e;
-            }
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
 // Whether the picture matches one of the renderings bmpsuite.html accepts for it.
 ::testing::AssertionResult matchesReference(const std::string& path, const Bitmap& bitmap) {
     static const std::map<std::string, std::vector<std::string>> references = referenceRenderings();
@@ -88,7 +64,7 @@ std::map<std::string, std::vector<std::string>> referenceRenderings() {
         if (!decodePng(corpusFile(png), reference, &why)) {
             return ::testing::AssertionFailure() << png << ": " << why;
         }
-        ::testing::AssertionResult same = samePixels(bitmap, reference.still);
+        ::testing::AssertionResult same = testing::sameVisiblePixels(bitmap, reference.still);
         if (same) {
             return same;
         }

@@ -11,6 +11,7 @@
 #include "Codecs.h"
 #include "Corpus.h"
 #include "FrameComposer.h"
+#include "PixelCompare.h"
 #include "TestFiles.h"
 
 namespace tandel {
@@ -29,33 +30,6 @@ std::vector<Bitmap> shownFrames(const DecodedImage& image) {
         return {image.still};
     }
     return composeFrames(image);
-}
-
-// Equal pixels; where the expected pixel is fully transparent only the alpha counts.
-::testing::AssertionResult samePixels(const Bitmap& actual, const Bitmap& expected) {
-    if (actual.width() != expected.width() || actual.height() != expected.height()) {
-        return ::testing::AssertionFailure()
-               << "size " << actual.width() << " x " << actual.height() << ", expected "
-               << expected.width() << " x " << expected.height();
-    }
-    int wrong = 0;
-    std::ostringstream first;
-    for (int y = 0; y < expected.height(); ++y) {
-        for (int x = 0; x < expected.width(); ++x) {
-            const std::uint32_t a = actual.argb(x, y), e = expected.argb(x, y);
-            if ((e >> 24 == 0) ? (a >> 24 == 0) : (a == e)) {
-                continue;
-            }
-            if (wrong++ == 0) {
-                first << "at (" << x << ", " << y << ") 0x" << std::hex << a << ", expected 0x"
-                      << e;
-            }
-        }
-    }
-    if (wrong != 0) {
-        return ::testing::AssertionFailure() << wrong << " pixels differ, first " << first.str();
-    }
-    return ::testing::AssertionSuccess();
 }
 
 struct Decoded {
@@ -168,12 +142,14 @@ TEST(GifCorpus, PeterdnFramesMatchTheirReferences) {
         const fs::path references = file.parent_path() / "frames";
         const std::vector<Bitmap> shown = shownFrames(d.image);
         if (d.image.frames.empty()) {
-            EXPECT_TRUE(samePixels(shown[0], pngPicture(references / (name + ".png"))));
+            EXPECT_TRUE(
+                testing::sameVisiblePixels(shown[0], pngPicture(references / (name + ".png"))));
         } else {
             for (std::size_t k = 0; k < shown.size(); ++k) {
                 const fs::path reference = references / (name + "-" + std::to_string(k) + ".png");
                 ASSERT_TRUE(fs::exists(reference)) << reference;
-                EXPECT_TRUE(samePixels(shown[k], pngPicture(reference))) << "frame " << k;
+                EXPECT_TRUE(testing::sameVisiblePixels(shown[k], pngPicture(reference)))
+                    << "frame " << k;
             }
             EXPECT_FALSE(
                 fs::exists(references / (name + "-" + std::to_string(shown.size()) + ".png")));
@@ -301,13 +277,14 @@ TEST(GifCorpus, PygifSuiteEndsOnItsExpectedFrame) {
         if (shown.size() != frameNames.size()) {
             // The suite merges images shown without delay: only the final state compares.
             EXPECT_GT(shown.size(), frameNames.size());
-            EXPECT_TRUE(samePixels(shown.back(),
-                                   expectedFrame(folder, conf[frameNames.back()], width, height)));
+            EXPECT_TRUE(testing::sameVisiblePixels(
+                shown.back(), expectedFrame(folder, conf[frameNames.back()], width, height)));
             continue;
         }
         for (std::size_t k = 0; k < shown.size(); ++k) {
             const Section& frame = conf[frameNames[k]];
-            EXPECT_TRUE(samePixels(shown[k], expectedFrame(folder, frame, width, height)))
+            EXPECT_TRUE(
+                testing::sameVisiblePixels(shown[k], expectedFrame(folder, frame, width, height)))
                 << "frame " << k;
             if (frame.count("delay") != 0 && !d.image.frames.empty()) {
                 EXPECT_EQ(d.image.frames[k].delayMs, 10 * std::stoi(frame.at("delay")));
@@ -616,7 +593,7 @@ TEST(GifDecoder, FramesOutsideTheScreenAreKeptAndClipped) {
     EXPECT_EQ(d.image.still.argb(1, 1), 0xFF00FF00u);
     const std::vector<Bitmap> shown = composeFrames(d.image);
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_TRUE(samePixels(shown[1], d.image.still));
+    EXPECT_TRUE(testing::sameVisiblePixels(shown[1], d.image.still));
 }
 
 TEST(GifDecoder, RefusesFilesOverTheLimitsOrWithoutImage) {
@@ -738,7 +715,7 @@ TEST(GifEncoder, PicturesOfFewColoursComeBackExactly) {
         ASSERT_TRUE(d.ok) << d.why;
         EXPECT_TRUE(d.image.frames.empty());
         EXPECT_FALSE(d.image.hasLoopCount);
-        EXPECT_TRUE(samePixels(d.image.still, asGifKeepsIt(c.bitmap)));
+        EXPECT_TRUE(testing::sameVisiblePixels(d.image.still, asGifKeepsIt(c.bitmap)));
     }
 }
 

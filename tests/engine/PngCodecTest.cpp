@@ -13,12 +13,7 @@ namespace tandel {
 namespace {
 
 using testing::corpusEntries;
-using testing::corpusFolder;
-using testing::readFile;
-
-std::vector<std::uint8_t> corpusFile(const std::string& path) {
-    return readFile(corpusFolder() / path);
-}
+using testing::corpusFile;
 
 // Whether the file stores transparency: an alpha channel by its IHDR colour type, or tRNS.
 bool storesTransparency(const std::vector<std::uint8_t>& file) {

@@ -14,6 +14,7 @@
 #include "DrawText.h"
 #include "ElementRecords.h"
 #include "Pictures.h"
+#include "PixelCompare.h"
 #include "Render.h"
 #include "Scenarios.h"
 #include "SkinDocument.h"
@@ -22,6 +23,8 @@
 
 namespace tandel {
 namespace {
+
+using testing::samePixels;
 
 constexpr std::uint32_t kCursorRgb = 0xFF0000FF;
 constexpr std::uint32_t kFocusRgb = 0xFF2050E0;
@@ -103,12 +106,6 @@ Size measured(int fontIndex, std::u16string_view text) {
 
 int widthOf(int fontIndex, std::u16string_view text) {
     return measured(fontIndex, text).cx;
-}
-
-bool samePixels(const Canvas& a, const Canvas& b) {
-    return a.pixels().byteSize() == b.pixels().byteSize() &&
-           std::equal(a.pixels().data(), a.pixels().data() + a.pixels().byteSize(),
-                      b.pixels().data());
 }
 
 bool sameArea(const Canvas& a, const Canvas& b, const Rect& area) {

@@ -9,11 +9,14 @@
 #include "DrawText.h"
 #include "Font.h"
 #include "FontFamilies.h"
+#include "PixelCompare.h"
 #include "TextCodec.h"
 #include "TextFormat.h"
 
 namespace tandel {
 namespace {
+
+using testing::samePixels;
 
 constexpr std::u16string_view kCandidates = u"1.输入法 2.输入 3.书 4.数 5.输";
 constexpr std::u16string_view kChinese = u"澜石输入法皮肤编辑器";
@@ -63,12 +66,6 @@ std::uint64_t totalAlpha(const Canvas& c) {
         }
     }
     return sum;
-}
-
-bool samePixels(const Canvas& a, const Canvas& b) {
-    return a.pixels().byteSize() == b.pixels().byteSize() &&
-           std::equal(a.pixels().data(), a.pixels().data() + a.pixels().byteSize(),
-                      b.pixels().data());
 }
 
 // Faces skins name, the family that must stand in for them and the one that draws Chinese

@@ -1,5 +1,7 @@
 #include "Corpus.h"
 
+#include "TestFiles.h"
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -46,6 +48,10 @@ std::vector<CorpusEntry> corpusEntries(const std::string& prefix) {
         entries.push_back(e);
     }
     return entries;
+}
+
+std::vector<std::uint8_t> corpusFile(const std::string& path) {
+    return readFile(corpusFolder() / path);
 }
 
 }  // namespace tandel::testing

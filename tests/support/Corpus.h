@@ -2,6 +2,7 @@
 // picture with what a decoder must do with it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,5 +23,7 @@ struct CorpusEntry {
 std::filesystem::path corpusFolder();
 // The entries whose path starts with prefix ("" for all).
 std::vector<CorpusEntry> corpusEntries(const std::string& prefix = "");
+// The bytes of a corpus file, by its path relative to the corpus folder.
+std::vector<std::uint8_t> corpusFile(const std::string& path);
 
 }  // namespace tandel::testing
