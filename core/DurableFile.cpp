@@ -9,6 +9,8 @@
 #include <system_error>
 #include <utility>
 
+#include "Refusal.h"
+
 namespace tandel {
 namespace {
 
@@ -125,13 +127,6 @@ std::string fillTemporary(const std::filesystem::path& path, Descriptor& fd,
     return {};
 }
 
-bool fail(std::string* why, std::string reason) {
-    if (why != nullptr) {
-        *why = std::move(reason);
-    }
-    return false;
-}
-
 }  // namespace
 
 DiskSync& systemDiskSync() {
@@ -147,7 +142,7 @@ bool replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t
     int error = 0;
     const std::filesystem::path temporary = createTemporaryBeside(path, fd, error);
     if (temporary.empty()) {
-        return fail(why, "cannot create a file in " + folder.string() + ": " + reasonOf(error));
+        return refuse(why, "cannot create a file in " + folder.string() + ": " + reasonOf(error));
     }
     std::string problem = fillTemporary(path, fd, first, second, sync);
     if (problem.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) {
@@ -155,12 +150,12 @@ bool replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t
     }
     if (!problem.empty()) {
         ::unlink(temporary.c_str());
-        return fail(why, std::move(problem));
+        return refuse(why, std::move(problem));
     }
     error = sync.syncFolder(folder);
     if (error != 0) {
-        return fail(why, "the file was replaced, but its folder cannot be flushed to disk: " +
-                             reasonOf(error));
+        return refuse(why, "the file was replaced, but its folder cannot be flushed to disk: " +
+                               reasonOf(error));
     }
     return true;
 }

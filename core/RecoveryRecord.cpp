@@ -4,6 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "Refusal.h"
 #include "SkinFile.h"  // records are copied as they are, little-endian
 
 namespace tandel {
@@ -11,10 +12,8 @@ namespace {
 
 static_assert(std::has_unique_object_representations_v<RecoveryRecord>);
 
-std::nullopt_t refuse(std::string* why, const std::string& reason) {
-    if (why != nullptr) {
-        *why = reason;
-    }
+std::nullopt_t noRecord(std::string* why, std::string reason) {
+    refuse(why, std::move(reason));
     return std::nullopt;
 }
 
@@ -38,24 +37,24 @@ std::optional<RecoveryInfo> parseRecoveryRecord(std::span<const std::uint8_t> by
                                                 std::string* why) {
     RecoveryRecord record;
     if (bytes.size() != sizeof record) {
-        return refuse(why, "record is " + std::to_string(bytes.size()) + " bytes long, not " +
-                               std::to_string(sizeof record));
+        return noRecord(why, "record is " + std::to_string(bytes.size()) + " bytes long, not " +
+                                 std::to_string(sizeof record));
     }
     std::memcpy(&record, bytes.data(), sizeof record);
     if (record.magic != kRecoveryMagic || record.version != kRecoveryVersion) {
-        return refuse(why, "not a recovery record of this editor (offset 0)");
+        return noRecord(why, "not a recovery record of this editor (offset 0)");
     }
     if (record.pathSize >= kRecoveryPathCapacity) {
-        return refuse(why, "pathSize " + std::to_string(record.pathSize) +
-                               " does not fit the record (offset 12)");
+        return noRecord(why, "pathSize " + std::to_string(record.pathSize) +
+                                 " does not fit the record (offset 12)");
     }
     if (record.processId <= 0) {
-        return refuse(
+        return noRecord(
             why, "processId " + std::to_string(record.processId) + " is no process (offset 8)");
     }
     const std::string_view path(record.path, record.pathSize);
     if (path.find('\0') != std::string_view::npos) {
-        return refuse(why, "path holds a zero byte (offset 24)");
+        return noRecord(why, "path holds a zero byte (offset 24)");
     }
     return RecoveryInfo{std::string(path), record.processId, record.writtenAt};
 }

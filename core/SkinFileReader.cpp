@@ -12,18 +12,12 @@
 
 #include "FileBytes.h"
 #include "LargeBuffer.h"
+#include "Refusal.h"
 #include "SkinSignature.h"
 #include "WorkProgress.h"
 
 namespace tandel {
 namespace {
-
-bool refuse(std::string* why, std::string reason) {
-    if (why != nullptr) {
-        *why = std::move(reason);
-    }
-    return false;
-}
 
 std::string hex32(std::uint32_t value) {
     char text[16];

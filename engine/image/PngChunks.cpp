@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "Refusal.h"
+
 namespace tandel {
 namespace {
 
@@ -14,13 +16,6 @@ void appendBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) {
         out.push_back(std::uint8_t(value >> shift));
     }
-}
-
-bool refuse(std::string* why, const std::string& reason) {
-    if (why != nullptr) {
-        *why = reason;
-    }
-    return false;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "Refusal.h"
+
 namespace tandel {
 namespace {
 
@@ -96,11 +98,8 @@ bool readPixels(png_structp png, png_infop info, png_bytepp rows) {
     return true;
 }
 
-bool refuse(std::string* why, const std::string& reason) {
-    if (why != nullptr) {
-        *why = "PNG: " + reason;
-    }
-    return false;
+bool refusePng(std::string* why, const std::string& reason) {
+    return refuse(why, "PNG: " + reason);
 }
 
 }  // namespace
@@ -109,24 +108,24 @@ bool decodePngStream(std::span<const std::uint8_t> bytes, Bitmap& out, std::stri
     ReadState state{bytes.data(), bytes.size(), 0, {}};
     ReadStruct reader(state);
     if (!reader.isValid()) {
-        return refuse(why, "libpng could not start");
+        return refusePng(why, "libpng could not start");
     }
     Header header{};
     if (!readHeader(reader.png(), reader.info(), &header)) {
-        return refuse(why, state.message);
+        return refusePng(why, state.message);
     }
     // libpng keeps both sides below 2^31, so they fit an int.
     std::optional<Bitmap> bitmap = Bitmap::create(int(header.width), int(header.height));
     if (!bitmap) {
-        return refuse(why, "picture of " + std::to_string(header.width) + " x " +
-                               std::to_string(header.height) + " pixels is over the size limit");
+        return refusePng(why, "picture of " + std::to_string(header.width) + " x " +
+                                  std::to_string(header.height) + " pixels is over the size limit");
     }
     std::vector<png_bytep> rows(header.height);
     for (int y = 0; y < bitmap->height(); ++y) {
         rows[std::size_t(y)] = bitmap->row(y);
     }
     if (!readPixels(reader.png(), reader.info(), rows.data())) {
-        return refuse(why, state.message);
+        return refusePng(why, state.message);
     }
     bitmap->setHasAlpha(header.hasAlpha);
     out = std::move(*bitmap);

@@ -1,0 +1,17 @@
+// How a reader or writer hands back the reason it refused, to callers that asked for one.
+#pragma once
+
+#include <string>
+#include <utility>
+
+namespace tandel {
+
+// Stores reason in *why when the caller passed somewhere for it; false, for `return refuse(...)`.
+inline bool refuse(std::string* why, std::string reason) {
+    if (why != nullptr) {
+        *why = std::move(reason);
+    }
+    return false;
+}
+
+}  // namespace tandel
