@@ -25,7 +25,6 @@
 namespace tandel {
 namespace {
 
-constexpr QSize kPictureBox{160, 64};
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 
 // a − b, or 0 when that would not be positive.
@@ -71,8 +70,8 @@ CDlgInPutWindowBg::CDlgInPutWindowBg(SkinDocument& document, PlatformServices& s
     };
 
     auto* background = new QGroupBox(QStringLiteral("默认背景设置"));
-    QFrame* well = MakePictureWell(picture_, kPictureBox.width(), kPictureBox.height(),
-                                   QStringLiteral("背景图片"));
+    QFrame* well = MakePictureWell(picture_, kBackgroundPictureBox.width(),
+                                   kBackgroundPictureBox.height(), QStringLiteral("背景图片"));
     restore_->setEnabled(false);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(import_);

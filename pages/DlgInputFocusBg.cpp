@@ -13,12 +13,6 @@
 #include "SkinDocument.h"
 
 namespace tandel {
-namespace {
-
-constexpr QSize kPictureBox{160, 64};
-
-}  // namespace
-
 CDlgInputFocusBg::CDlgInputFocusBg(SkinDocument& document, PlatformServices& services,
                                    QWidget* parent)
     : CElementPage(parent),
@@ -30,7 +24,8 @@ CDlgInputFocusBg::CDlgInputFocusBg(SkinDocument& document, PlatformServices& ser
       clear_(new QPushButton(QStringLiteral("清除"))) {
     const QString label = QStringLiteral("焦点候选背景");
     auto* group = new QGroupBox(label);
-    QFrame* well = MakePictureWell(picture_, kPictureBox.width(), kPictureBox.height(), label);
+    QFrame* well = MakePictureWell(picture_, kBackgroundPictureBox.width(),
+                                   kBackgroundPictureBox.height(), label);
     restore_->setEnabled(false);
     clear_->setEnabled(false);
     auto* buttons = new QVBoxLayout;

@@ -24,7 +24,7 @@
 namespace tandel {
 namespace {
 
-constexpr int kStateCount = 4;
+constexpr int kButtonStateCount = 4;
 // The state size a restored button gets when its slot holds no strip.
 constexpr int kRestoredWidth = 6, kRestoredHeight = 10;
 
@@ -49,7 +49,7 @@ CDlgInputWindowPageTurn::CDlgInputWindowPageTurn(SkinDocument& document, Platfor
       width_(MakeNumberField(QStringLiteral("宽度"), -500, 500)),
       states_(new QGroupBox(QStringLiteral("左翻页面"))),
       restore_(new QPushButton(QStringLiteral("恢复"))),
-      statePaths_(kStateCount) {
+      statePaths_(kButtonStateCount) {
     length_->setEnabled(false);
     width_->setEnabled(false);
     restore_->setEnabled(false);
@@ -64,9 +64,9 @@ CDlgInputWindowPageTurn::CDlgInputWindowPageTurn(SkinDocument& document, Platfor
 
     auto* grid = new QGridLayout(states_);
     grid->setVerticalSpacing(4);
-    const char16_t* const labels[kStateCount] = {u"标准状态", u"鼠标悬停", u"鼠标按下",
-                                                 u"不可点击"};
-    for (int k = 0; k < kStateCount; ++k) {
+    const char16_t* const labels[kButtonStateCount] = {u"标准状态", u"鼠标悬停", u"鼠标按下",
+                                                       u"不可点击"};
+    for (int k = 0; k < kButtonStateCount; ++k) {
         const QString label = QString::fromUtf16(labels[k]);
         auto* box = new QWidget;
         box->setFixedSize(60, 28);
@@ -81,7 +81,7 @@ CDlgInputWindowPageTurn::CDlgInputWindowPageTurn(SkinDocument& document, Platfor
         grid->addWidget(import, k, 2);
         connect(import, &QPushButton::clicked, this, [this, k] { OnImport(k); });
     }
-    grid->addWidget(restore_, kStateCount, 2);
+    grid->addWidget(restore_, kButtonStateCount, 2);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -104,7 +104,7 @@ void CDlgInputWindowPageTurn::Bind(std::int32_t controlId, std::int32_t pictureS
                                    std::int32_t windowKind, std::int32_t splitFlag,
                                    const QString& caption) {
     CElementPage::Bind(controlId, pictureSlot, windowKind, splitFlag, caption);
-    statePaths_ = QStringList(kStateCount);
+    statePaths_ = QStringList(kButtonStateCount);
     states_->setTitle(caption);
     setWindowTitle(caption);
 }
@@ -128,7 +128,7 @@ int CDlgInputWindowPageTurn::Refresh() {
 }
 
 void CDlgInputWindowPageTurn::OnImport(int state) {
-    if (!Bound() || state < 0 || state >= kStateCount) {
+    if (!Bound() || state < 0 || state >= kButtonStateCount) {
         return;
     }
     const QString path = PickPictureFile(services_, ownerWindow(), true);
@@ -163,13 +163,13 @@ void CDlgInputWindowPageTurn::OnRestore() {
     const EditStep step = Step(QStringLiteral("恢复翻页按钮图片"));
     const int slot = Binding().pictureSlot;
     document_.restorePicture(slot);
-    statePaths_ = QStringList(kStateCount);
+    statePaths_ = QStringList(kButtonStateCount);
     // The restored strip's state size: the built-in one's, or after an open the file's.
     CxImage restored;
     const bool decoded = slot < kSlotCount &&
                          restored.decode(document_.pictures[std::size_t(slot)].bytes()) &&
-                         restored.width() >= kStateCount;
-    setSize(decoded ? restored.width() / kStateCount : kRestoredWidth,
+                         restored.width() >= kButtonStateCount;
+    setSize(decoded ? restored.width() / kButtonStateCount : kRestoredWidth,
             decoded ? restored.height() : kRestoredHeight);
     NotifyChangedAndUpdate();
     update();

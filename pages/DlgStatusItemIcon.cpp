@@ -24,7 +24,7 @@
 namespace tandel {
 namespace {
 
-constexpr int kStateCount = 3;
+constexpr int kIconStateCount = 3;
 
 NumberField* labelledField(QFormLayout* form, const QString& label) {
     auto* field = new NumberField(-500, 500);
@@ -68,10 +68,10 @@ CDlgStatusItemIcon::CDlgStatusItemIcon(SkinDocument& document, PlatformServices&
     // Whatever the item, the states are those of its picture in Chinese mode.
     auto* states = new QGroupBox(QStringLiteral("中文"));
     auto* grid = new QGridLayout(states);
-    const char16_t* const names[kStateCount] = {u"标注状态", u"鼠标悬停", u"鼠标按下"};
+    const char16_t* const names[kIconStateCount] = {u"标注状态", u"鼠标悬停", u"鼠标按下"};
     const QSize boxSize(CDPIEditor::Instance().ScaleValue(44),
                         CDPIEditor::Instance().ScaleValue(30));
-    for (int k = 0; k < kStateCount; ++k) {
+    for (int k = 0; k < kIconStateCount; ++k) {
         const QString name = QString::fromUtf16(names[k]);
         // The page paints the state into the box; the frame only marks its place.
         auto* box = new QFrame;
@@ -185,7 +185,7 @@ void CDlgStatusItemIcon::onFieldChanged(Field field, std::int32_t value) {
 }
 
 void CDlgStatusItemIcon::OnImport(int state) {
-    if (state < 0 || state >= kStateCount) {
+    if (state < 0 || state >= kIconStateCount) {
         return;
     }
     IEditorHost* window = host();
@@ -235,7 +235,7 @@ void CDlgStatusItemIcon::OnRestore() {
     if (pictureSlot_ >= 0 && pictureSlot_ < kSlotCount) {
         picture = DecodePicture(document_.pictures[std::size_t(pictureSlot_)].bytes()).size();
     }
-    width_->SetValue(picture.width() / kStateCount);
+    width_->SetValue(picture.width() / kIconStateCount);
     height_->SetValue(picture.height());
     update();
     Refresh();
@@ -273,7 +273,7 @@ void CDlgStatusItemIcon::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect first = StateBox(0);
     std::vector<QRect> boxes;
-    for (int k = 0; k < kStateCount; ++k) {
+    for (int k = 0; k < kIconStateCount; ++k) {
         boxes.emplace_back(StateBox(k).topLeft(), first.size());
     }
     IEditorHost* window = host();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QSize>
 #include <QString>
 
 class QComboBox;
@@ -21,6 +22,8 @@ QComboBox* MakeAlignmentList(int selected);
 // A sunken well that shows where the picture goes, around picture, which gets the size (at 96
 // DPI) and the accessible name.
 QFrame* MakePictureWell(QWidget* picture, int width, int height, const QString& name);
+// The size of a window background's picture well, at 96 DPI.
+inline constexpr QSize kBackgroundPictureBox{160, 64};
 // The preview's background, or white without a main window.
 QColor ThumbnailBackground(const IEditorHost* host);
 

@@ -40,7 +40,7 @@ Report listReport(const Number* values, std::size_t count) {
     return out;
 }
 
-void addHead(Report& out, const ContextHead& head) {
+void addContextHead(Report& out, const ContextHead& head) {
     out.add("width", head.width);
     out.add("height", head.height);
     out.add("overflowLeft", head.overflowLeft);
@@ -51,7 +51,7 @@ void addHead(Report& out, const ContextHead& head) {
 
 Report windowContextReport(const LayoutContext& c, const char* scenario) {
     Report out;
-    addHead(out, c);
+    addContextHead(out, c);
     out.add("options", listReport(c.options, std::size(c.options)));
     out.add("caretOffsetX", c.caretOffsetX);
     out.add("caretOffsetY", c.caretOffsetY);
@@ -144,7 +144,7 @@ int runLayout(const std::vector<std::string>& args) {
         context.canvas = canvas ? &*canvas : nullptr;
         skin.Layout(kRootStatus, &context);
         Report head;
-        addHead(head, context);
+        addContextHead(head, context);
         head.add("options", listReport(context.options, std::size(context.options)));
         out.add("context", std::move(head));
         Rect rect;
