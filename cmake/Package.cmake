@@ -7,11 +7,13 @@ set(CPACK_PACKAGE_NAME tandel-skin-editor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Tandel skin editor developers <skin-editor@tandel.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "skin editor of the Tandel (澜石) input method")
+# Debian wants the lines of the description at most 80 characters long.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "The skin editor of the 澜石输入法 (Tandel) pinyin input method: design the candidate\n"
-    "windows and the status bar of a skin, see them drawn by the input method's own render\n"
-    "engine, and save the skin as one .tdskn file. tdskn writes, checks, draws and takes apart\n"
-    "skin files from the command line, and exports a skin as a Fcitx 5 theme.")
+    "The skin editor of the 澜石输入法 (Tandel) pinyin input method: design\n"
+    "the candidate windows and the status bar of a skin, see them drawn by the\n"
+    "input method's own render engine, and save the skin as one .tdskn file.\n"
+    "tdskn writes, checks, draws and takes apart skin files from the command\n"
+    "line, and exports a skin as a Fcitx 5 theme.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
