@@ -2,8 +2,8 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -32,7 +32,7 @@ namespace tandel {
 namespace {
 
 constexpr int kControlRole = Qt::UserRole;
-constexpr int kSlotRole = Qt::UserRole + 1;
+constexpr int kWindowPictureSlotRole = Qt::UserRole + 1;
 constexpr int kTreeHeight = 120;
 // How near the pointer takes a guide, in window units.
 constexpr int kGuideTolerance = 4;
@@ -74,7 +74,7 @@ int layoutOf(int windowKind, int splitFlag) {
 QTreeWidgetItem* makeNode(const QString& text, int controlId, int pictureSlot) {
     auto* item = new QTreeWidgetItem(QStringList(text));
     item->setData(0, kControlRole, controlId);
-    item->setData(0, kSlotRole, pictureSlot);
+    item->setData(0, kWindowPictureSlotRole, pictureSlot);
     return item;
 }
 
@@ -181,7 +181,7 @@ QTreeWidget* CDlgInPutWindow::Tree(int splitFlag) const {
 }
 
 CDlgInPutWindow::Node CDlgInPutWindow::NodeOf(const QTreeWidgetItem* item) {
-    return {item->data(0, kControlRole).toInt(), item->data(0, kSlotRole).toInt()};
+    return {item->data(0, kControlRole).toInt(), item->data(0, kWindowPictureSlotRole).toInt()};
 }
 
 const CustomPictureNumbers& CDlgInPutWindow::Numbers(int backgroundSlot) const {
@@ -537,10 +537,10 @@ void CDlgInPutWindow::DrawEditArea(QPainter& painter, QSize size) {
                            QPoint(int((visible.right() - rect.left()) / factor),
                                   int((visible.bottom() - rect.top()) / factor)));
         if (!visible.isEmpty()) {
-            painter.drawImage(QRectF(rect.left() + source.left() * factor,
-                                     rect.top() + source.top() * factor,
-                                     source.width() * factor, source.height() * factor),
-                              picture_, source);
+            painter.drawImage(
+                QRectF(rect.left() + source.left() * factor, rect.top() + source.top() * factor,
+                       source.width() * factor, source.height() * factor),
+                picture_, source);
         }
     } else {
         painter.drawImage(rect, picture_);

@@ -1,9 +1,9 @@
 #include "DlgSkinStatus.h"
 
 #include <QEvent>
-#include <QPushButton>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -24,7 +24,7 @@ namespace tandel {
 namespace {
 
 constexpr int kElementRole = Qt::UserRole;
-constexpr int kSlotRole = Qt::UserRole + 1;
+constexpr int kPictureSlotRole = Qt::UserRole + 1;
 constexpr int kFirstCustomSlot = 81;
 constexpr int kGuideReach = 6;
 
@@ -65,7 +65,7 @@ constexpr TreeRow kNodes[] = {
 
 void setRecord(QTreeWidgetItem* node, int elementId, int pictureSlot) {
     node->setData(0, kElementRole, elementId);
-    node->setData(0, kSlotRole, pictureSlot);
+    node->setData(0, kPictureSlotRole, pictureSlot);
 }
 
 bool isCustomSlot(int slot) {
@@ -155,7 +155,7 @@ void CDlgSkinStatus::onSelectionChanged(QTreeWidgetItem* node) {
         return;
     }
     selectedElement_ = node->data(0, kElementRole).toInt();
-    selectedSlot_ = node->data(0, kSlotRole).toInt();
+    selectedSlot_ = node->data(0, kPictureSlotRole).toInt();
     IEditorHost* window = host();
     if (window != nullptr) {
         window->SetSkinChanged(false);
@@ -223,8 +223,7 @@ bool CDlgSkinStatus::addCustomNode(int pictureSlot) {
 }
 
 void CDlgSkinStatus::showCustomNode(int number) {
-    auto* node =
-        new QTreeWidgetItem(background_, {QStringLiteral("自定义图片%1").arg(number + 1)});
+    auto* node = new QTreeWidgetItem(background_, {QStringLiteral("自定义图片%1").arg(number + 1)});
     setRecord(node, kFirstStatusCustomId + number, kFirstCustomSlot + number);
     background_->setExpanded(true);
 }
@@ -247,7 +246,7 @@ bool CDlgSkinStatus::RemoveCustomPicture(int pictureSlot) {
     if (current_ == nullptr) {
         return false;
     }
-    const QVariant slot = current_->data(0, kSlotRole);
+    const QVariant slot = current_->data(0, kPictureSlotRole);
     if (!slot.isValid() || slot.toInt() != pictureSlot || current_->parent() != background_ ||
         !isCustomSlot(pictureSlot)) {
         return true;
@@ -277,7 +276,7 @@ void CDlgSkinStatus::addDocumentNodes() {
 
 QTreeWidgetItem* CDlgSkinStatus::customNode(int pictureSlot) const {
     for (int i = 0; i < background_->childCount(); ++i) {
-        if (background_->child(i)->data(0, kSlotRole).toInt() == pictureSlot) {
+        if (background_->child(i)->data(0, kPictureSlotRole).toInt() == pictureSlot) {
             return background_->child(i);
         }
     }
@@ -362,7 +361,8 @@ QAbstractButton* CDlgSkinStatus::PartImportButton() const {
 
 bool CDlgSkinStatus::MoveSelectedPart(int dx, int dy) {
     const bool custom = isCustomSlot(selectedSlot_);
-    if (!custom && (selectedElement_ < kFirstStatusItemId || selectedElement_ > kLastStatusItemId)) {
+    if (!custom &&
+        (selectedElement_ < kFirstStatusItemId || selectedElement_ > kLastStatusItemId)) {
         return false;
     }
     const int moves[2] = {dx, dy};

@@ -46,15 +46,16 @@ protected:
     Shown shown(QSize area) const {
         const double pixels = CDPI::Instance().Factor(false) * window->Zoom().Factor();
         const QSize size(int(36 * pixels), int(63 * pixels));
-        return {QRect(QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2),
-                      size),
-                pixels};
+        return {
+            QRect(QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2),
+                  size),
+            pixels};
     }
     double ratio = 1.0;
 };
 
-constexpr QRgb kGreen = qRgb(0, 255, 0);
-constexpr QRgb kRed = qRgb(255, 0, 0);
+constexpr QRgb kGreenPixel = qRgb(0, 255, 0);
+constexpr QRgb kRedPixel = qRgb(255, 0, 0);
 
 TEST_F(HighDpiWindowTabTest, TheMagnifiedGuidesLieOnTheirPixelsOneScreenPixelWide) {
     const StretchSpec& stretch = document.comboH.header.stretch;
@@ -68,14 +69,14 @@ TEST_F(HighDpiWindowTabTest, TheMagnifiedGuidesLieOnTheirPixelsOneScreenPixelWid
         const int top = picture.top() + int(stretch.top * pixels);
         const int bottom = picture.top() + picture.height() - int(stretch.bottom * pixels);
         for (int x : {left, right}) {
-            EXPECT_EQ(image.pixel(x, 1), kGreen) << x;
-            EXPECT_NE(image.pixel(x - 1, 1), kGreen) << x;
-            EXPECT_NE(image.pixel(x + 1, 1), kGreen) << x;
+            EXPECT_EQ(image.pixel(x, 1), kGreenPixel) << x;
+            EXPECT_NE(image.pixel(x - 1, 1), kGreenPixel) << x;
+            EXPECT_NE(image.pixel(x + 1, 1), kGreenPixel) << x;
         }
         for (int y : {top, bottom}) {
-            EXPECT_EQ(image.pixel(1, y), kRed) << y;
-            EXPECT_NE(image.pixel(1, y - 1), kRed) << y;
-            EXPECT_NE(image.pixel(1, y + 1), kRed) << y;
+            EXPECT_EQ(image.pixel(1, y), kRedPixel) << y;
+            EXPECT_NE(image.pixel(1, y - 1), kRedPixel) << y;
+            EXPECT_NE(image.pixel(1, y + 1), kRedPixel) << y;
         }
         // Magnified, the screen pixels of one skin pixel are alike (a sharp square); from 400 %
         // a grid line runs along the skin pixel's left edge.
@@ -109,13 +110,13 @@ TEST_F(HighDpiWindowTabTest, AMagnifiedDragMovesByWholeSkinPixels) {
         const QImage image = area->grab().toImage();
         const auto [picture, pixels] = shown(image.size());
         const int guide = picture.left() + int(10 * pixels);
-        ASSERT_EQ(image.pixel(guide, 1), kGreen);
+        ASSERT_EQ(image.pixel(guide, 1), kGreenPixel);
         const QPoint from(int(std::lround(guide / ratio)), int(picture.center().y() / ratio));
         drag(area, from, QPoint(c.move, 0), 1);
         EXPECT_EQ(document.comboH.header.stretch.left, 10 + c.stretched);
         // The guide is drawn on the skin pixel it moved to.
         const QImage after = area->grab().toImage();
-        EXPECT_EQ(after.pixel(guide + int(c.stretched * pixels), 1), kGreen);
+        EXPECT_EQ(after.pixel(guide + int(c.stretched * pixels), 1), kGreenPixel);
     }
 }
 

@@ -33,8 +33,6 @@
 namespace tandel::testing {
 namespace {
 
-constexpr std::uint32_t kRed = 0xFF0000FF, kBlue = 0x0000FFFF;
-
 // The input-window page: reloads the element's picture on updates and keeps the custom
 // picture nodes.
 class NodeHolder : public CPageBase, public IElementPageOwner, public ICustomPictureOwner {
@@ -212,7 +210,7 @@ TEST_F(ElementPages, ToolboxImportWritesTheSizeIntoEveryLayout) {
     EXPECT_TRUE(page.ShowCheck()->isChecked());
     EXPECT_FALSE(page.RestoreButton()->isEnabled());
 
-    answerPicture("box.png", pngBytes(24, 16, kRed));
+    answerPicture("box.png", pngBytes(24, 16, kRgbaRed));
     page.ImportButton()->click();
     EXPECT_EQ(slotSize(25), QSize(24, 16));
     for (const ComboSection* s : {&document.comboH, &document.comboV}) {
@@ -314,7 +312,7 @@ TEST_F(ElementPages, PageTurnJoinsTheStatesIntoOneStripSharedByEveryLayout) {
     const auto rightSizes = sizes(right);
 
     // The first import fills every state.
-    answerPicture("normal.png", pngBytes(12, 20, kRed));
+    answerPicture("normal.png", pngBytes(12, 20, kRgbaRed));
     page.ImportButton(CDlgInputWindowPageTurn::kNormal)->click();
     QImage strip = DecodePicture(document.pictures[17].bytes());
     ASSERT_EQ(strip.size(), QSize(48, 20));
@@ -329,7 +327,7 @@ TEST_F(ElementPages, PageTurnJoinsTheStatesIntoOneStripSharedByEveryLayout) {
     EXPECT_TRUE(window.calls.contains(QStringLiteral("changed")));
 
     // A larger hover picture is scaled into its cell; the size fields take its own size.
-    answerPicture("hover.png", pngBytes(24, 40, kBlue));
+    answerPicture("hover.png", pngBytes(24, 40, kRgbaBlue));
     page.ImportButton(CDlgInputWindowPageTurn::kHover)->click();
     strip = DecodePicture(document.pictures[17].bytes());
     ASSERT_EQ(strip.size(), QSize(48, 20));
@@ -377,7 +375,7 @@ TEST_F(ElementPages, PageTurnRestoreGoesBackToTheBuiltInStrip) {
     drawn(page);
     EXPECT_FALSE(page.RestoreButton()->isEnabled()) << "the built-in strip is shown";
 
-    answerPicture("normal.png", pngBytes(12, 20, kRed));
+    answerPicture("normal.png", pngBytes(12, 20, kRgbaRed));
     page.ImportButton(CDlgInputWindowPageTurn::kNormal)->click();
     QImage image = drawn(page);
     EXPECT_TRUE(page.RestoreButton()->isEnabled());
@@ -403,7 +401,7 @@ TEST_F(ElementPages, PageTurnRestoreAfterAnOpenTakesTheFileStripAndItsStateSize)
         CDlgInputWindowPageTurn page(document, window.services);
         page.SetOwner(&holder);
         page.Bind(0, 16, 3, 0, QStringLiteral("右翻页"));
-        answerPicture("normal.png", pngBytes(12, 20, kRed));
+        answerPicture("normal.png", pngBytes(12, 20, kRgbaRed));
         page.OnImport(CDlgInputWindowPageTurn::kNormal);
     }
     StampingPage stamp(&document);
@@ -439,7 +437,7 @@ TEST_F(ElementPages, CustomPictureAddSetsTheSizeAndLeavesThePlacement) {
     EXPECT_EQ(page.XField()->Edit()->text(), QStringLiteral("5"));
 
     window.calls.clear();
-    answerPicture("flower.png", pngBytes(30, 20, kRed));
+    answerPicture("flower.png", pngBytes(30, 20, kRgbaRed));
     page.AddButton()->click();
     EXPECT_EQ(slotSize(26), QSize(30, 20));
     EXPECT_EQ(document.pictureIncluded[26], 1);

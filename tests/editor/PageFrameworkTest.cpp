@@ -20,9 +20,6 @@
 namespace tandel::testing {
 namespace {
 
-constexpr std::uint32_t kRed = 0xFF0000FF, kGreen = 0x00FF00FF, kBlue = 0x0000FFFF,
-                        kWhite = 0xFFFFFFFF;
-
 TEST(ParseNumberField, ReadsTheNumberAtTheStartOfTheText) {
     const struct {
         const char* text;
@@ -76,8 +73,8 @@ TEST(NumberField, ReportsAChangeOnlyWhenTheNumberChanges) {
         int reported;
     };
     const Case cases[] = {
-        {"5", true, 5},    {"05", false, 5}, {"5px", false, 5}, {"6", true, 6},
-        {"", true, 0},     {"0", false, 0},  {"-0", false, 0},  {"-3", true, -3},
+        {"5", true, 5}, {"05", false, 5}, {"5px", false, 5}, {"6", true, 6},
+        {"", true, 0},  {"0", false, 0},  {"-0", false, 0},  {"-3", true, -3},
     };
     NumberField field(-10, 10);
     QSignalSpy changes(&field, &NumberField::ValueChanged);
@@ -207,7 +204,7 @@ TEST_F(PictureImport, ScaledPicturesKeepTheirFileName) {
 
 TEST_F(PictureImport, StatesAreJoinedAtTheFirstStatesSize) {
     const QString strip = CombineStatePictures(
-        42, {file("n.png", pngBytes(10, 8, kRed)), file("h.png", pngBytes(20, 16, kGreen)),
+        42, {file("n.png", pngBytes(10, 8, kRgbaRed)), file("h.png", pngBytes(20, 16, kRgbaGreen)),
              file("broken.png", {7, 7})});
     EXPECT_EQ(strip, PictureFolder() + QStringLiteral("42.png"));
     const QImage picture = decoded(strip);
@@ -240,7 +237,7 @@ TEST(Thumbnails, SmallPicturesAreCentredAndOthersStretched) {
         canvas.fill(Qt::white);
         QPainter painter(&canvas);
         const QSize size =
-            DrawPictureBytes(painter, box, pngBytes(c.width, c.height, kRed), background);
+            DrawPictureBytes(painter, box, pngBytes(c.width, c.height, kRgbaRed), background);
         painter.end();
         SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
         EXPECT_EQ(size, QSize(c.width, c.height));
@@ -264,7 +261,7 @@ TEST(Thumbnails, SmallPicturesAreCentredAndOthersStretched) {
 TEST(Thumbnails, EachStateOfAStripGoesIntoItsBox) {
     TemporaryFolder folder;
     std::vector<std::uint32_t> pixels;
-    const std::uint32_t states[4] = {kRed, kGreen, kBlue, kWhite};
+    const std::uint32_t states[4] = {kRgbaRed, kRgbaGreen, kRgbaBlue, kRgbaWhite};
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 160; ++x) {
             pixels.push_back(states[x / 40]);

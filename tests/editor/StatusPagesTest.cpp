@@ -21,8 +21,8 @@
 #include "DlgStatusBackG.h"
 #include "DlgStatusItemIcon.h"
 #include "DlgStatusSelfImage.h"
-#include "EditHistory.h"
 #include "Dpi.h"
+#include "EditHistory.h"
 #include "EditorFixture.h"
 #include "FakeServices.h"
 #include "MyStatic.h"
@@ -38,7 +38,7 @@
 namespace tandel::testing {
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+constexpr std::uint32_t kWhitePixel = 0xFFFFFFFF;
 
 // A colour per picture slot and button state, as canvas pixels (0xAARRGGBB).
 std::uint32_t colourOf(int slot, int state) {
@@ -454,8 +454,10 @@ TEST_F(StatusTabTest, ArrowKeysMoveTheItemAndARunOfThemIsOneStep) {
         Qt::KeyboardModifiers modifiers;
         int dx, dy;
     } keys[] = {
-        {Qt::Key_Right, {}, 1, 0},  {Qt::Key_Right, {}, 1, 0},
-        {Qt::Key_Down, Qt::ShiftModifier, 0, 10}, {Qt::Key_Left, Qt::ShiftModifier, -10, 0},
+        {Qt::Key_Right, {}, 1, 0},
+        {Qt::Key_Right, {}, 1, 0},
+        {Qt::Key_Down, Qt::ShiftModifier, 0, 10},
+        {Qt::Key_Left, Qt::ShiftModifier, -10, 0},
         {Qt::Key_Up, {}, 0, -1},
     };
     int x = before.x, y = before.y;
@@ -521,9 +523,9 @@ TEST_F(StatusTabTest, TheBackgroundSetsTheBarsSizeAndRestorePutsItBack) {
     const QImage drawn = editArea();
     const QPoint at = origin({400, 200}, {150, 30});
     EXPECT_EQ(pixelOf(drawn, at.x(), at.y()), 0xFF884422u);
-    EXPECT_EQ(pixelOf(drawn, at.x() - 1, at.y()), kWhite);
+    EXPECT_EQ(pixelOf(drawn, at.x() - 1, at.y()), kWhitePixel);
     EXPECT_EQ(pixelOf(drawn, at.x() + 149, at.y() + 29), 0xFF884422u);
-    EXPECT_EQ(pixelOf(drawn, at.x() + 150, at.y() + 29), kWhite);
+    EXPECT_EQ(pixelOf(drawn, at.x() + 150, at.y() + 29), kWhitePixel);
 
     // Selecting the background again keeps the import.
     select("设置");
@@ -595,7 +597,8 @@ TEST_F(StatusTabTest, TheCheckSceneShowsNineRowsOfTheModesAndStates) {
             EXPECT_EQ(at(row, 48), colourOf(79, state));
         }
     }
-    EXPECT_EQ(shown.pixels().argb(80 + 199, 20 + 20 + 5), kWhite) << "nothing left of the rows";
+    EXPECT_EQ(shown.pixels().argb(80 + 199, 20 + 20 + 5), kWhitePixel)
+        << "nothing left of the rows";
 }
 
 TEST_F(StatusTabTest, AnAnimatedBackgroundMovesInTheCheckScene) {

@@ -2,19 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "TestScreenDpi.h"
+
 namespace tandel {
 namespace {
 
-int gDpi = 96;
-int testDpi() {
-    return gDpi;
-}
-
 class DpiTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetScreenDpiSource(&testDpi); }
+    void SetUp() override { SetScreenDpiSource(&testing::testScreenDpi); }
     void TearDown() override {
-        gDpi = 96;
+        testing::gTestScreenDpi = 96;
         CDPI::Instance().enabled = 1;
         CDPI::Instance().Refresh();
         SetScreenDpiSource(nullptr);
@@ -22,7 +19,7 @@ protected:
         CDPIEditor::Instance().Refresh();
     }
     CDPI& at(int dpi) {
-        gDpi = dpi;
+        testing::gTestScreenDpi = dpi;
         CDPI::Instance().Refresh();
         return CDPI::Instance();
     }
@@ -88,10 +85,10 @@ TEST_F(DpiTest, HalfScaleAndSwitches) {
 
     // The editor's window units follow their own source, not the screen's real pixels: a
     // toolkit that scales windows itself would otherwise see them scaled twice.
-    gDpi = 120;
+    testing::gTestScreenDpi = 120;
     CDPIEditor::Instance().Refresh();
     EXPECT_EQ(CDPIEditor::Instance().ScaleValue(10), 10);
-    SetEditorDpiSource(&testDpi);
+    SetEditorDpiSource(&testing::testScreenDpi);
     CDPIEditor::Instance().Refresh();
     EXPECT_EQ(CDPIEditor::Instance().ScaleValue(10), 12);
     CDPIEditor::Instance().enabled = 0;

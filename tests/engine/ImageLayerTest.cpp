@@ -12,7 +12,8 @@
 namespace tandel {
 namespace {
 
-constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
+constexpr std::uint32_t kOpaqueRed = 0xFFFF0000, kOpaqueGreen = 0xFF00FF00,
+                        kOpaqueBlue = 0xFF0000FF;
 
 // A picture from packed 0xAARRGGBB pixels, rows top-down.
 std::unique_ptr<RUZizodGdi> picture(int w, int h, std::vector<std::uint32_t> argb,
@@ -68,13 +69,13 @@ TEST(Compositing, MixesByTheRenderersIntegerRule) {
 }
 
 TEST(Compositing, StretchesByNearestNeighbour) {
-    auto image = picture(2, 2, {kRed, kGreen, kBlue, 0xFFFFFFFF});
+    auto image = picture(2, 2, {kOpaqueRed, kOpaqueGreen, kOpaqueBlue, 0xFFFFFFFF});
     Canvas canvas = canvasOf(4, 4);
     image->Draw(canvas, {0, 0, 4, 4}, -1, 0);
-    const std::uint32_t expected[4][4] = {{kRed, kRed, kGreen, kGreen},
-                                          {kRed, kRed, kGreen, kGreen},
-                                          {kBlue, kBlue, 0xFFFFFFFF, 0xFFFFFFFF},
-                                          {kBlue, kBlue, 0xFFFFFFFF, 0xFFFFFFFF}};
+    const std::uint32_t expected[4][4] = {{kOpaqueRed, kOpaqueRed, kOpaqueGreen, kOpaqueGreen},
+                                          {kOpaqueRed, kOpaqueRed, kOpaqueGreen, kOpaqueGreen},
+                                          {kOpaqueBlue, kOpaqueBlue, 0xFFFFFFFF, 0xFFFFFFFF},
+                                          {kOpaqueBlue, kOpaqueBlue, 0xFFFFFFFF, 0xFFFFFFFF}};
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x) {
             EXPECT_EQ(at(canvas, x, y), expected[y][x]) << x << "," << y;
@@ -83,15 +84,15 @@ TEST(Compositing, StretchesByNearestNeighbour) {
     // Shrinking picks rows counted from the bottom line.
     Canvas small = canvasOf(1, 1);
     image->Draw(small, {0, 0, 1, 1}, -1, 0);
-    EXPECT_EQ(at(small, 0, 0), kBlue);
+    EXPECT_EQ(at(small, 0, 0), kOpaqueBlue);
 }
 
 TEST(Compositing, StaysInsideClipAndCanvas) {
-    auto image = solid(4, 4, kRed);
+    auto image = solid(4, 4, kOpaqueRed);
     Canvas canvas = canvasOf(4, 4);
     canvas.setClip({1, 1, 3, 3});
     image->Draw(canvas, {-2, -2, 6, 6}, -1, 0);
-    EXPECT_EQ(at(canvas, 1, 1), kRed);
+    EXPECT_EQ(at(canvas, 1, 1), kOpaqueRed);
     EXPECT_EQ(at(canvas, 0, 0), 0u);
     EXPECT_EQ(at(canvas, 3, 3), 0u);
 
@@ -99,12 +100,12 @@ TEST(Compositing, StaysInsideClipAndCanvas) {
     Canvas screen = *Canvas::create(2, 2, Canvas::Kind::Screen);
     EXPECT_EQ(image->Draw(screen, {0, 0, 2, 2}, -1, 0), 0);
     EXPECT_EQ(image->Draw(screen, {0, 0, 2, 2}, -1, 1), 1);
-    EXPECT_EQ(at(screen, 1, 1), kRed);
+    EXPECT_EQ(at(screen, 1, 1), kOpaqueRed);
     EXPECT_EQ(RUZizodGdi().Draw(canvas, {0, 0, 2, 2}, -1, 0), 0);
 }
 
 TEST(Splits, StripStatesAndNineGridPieces) {
-    auto strip = picture(4, 1, {kRed, kGreen, kBlue, 0xFF000000});
+    auto strip = picture(4, 1, {kOpaqueRed, kOpaqueGreen, kOpaqueBlue, 0xFF000000});
     EXPECT_EQ(strip->SplitHorizontal(1), 0);
     EXPECT_EQ(strip->SubImageCount(), 0);
     Canvas canvas = canvasOf(1, 1);
@@ -114,10 +115,10 @@ TEST(Splits, StripStatesAndNineGridPieces) {
     ASSERT_EQ(strip->SplitHorizontal(4), 1);
     ASSERT_EQ(strip->SubImageCount(), 4);
     strip->Draw(canvas, {0, 0, 1, 1}, 2, 0);
-    EXPECT_EQ(at(canvas, 0, 0), kBlue);
+    EXPECT_EQ(at(canvas, 0, 0), kOpaqueBlue);
 
     // Nine-grid draws need exactly nine pieces.
-    auto frame = solid(6, 6, kRed);
+    auto frame = solid(6, 6, kOpaqueRed);
     Canvas target = canvasOf(12, 12);
     EXPECT_EQ(frame->DrawNineGridStretched(target, {0, 0, 12, 12}, {2, 2, 2, 2}, 0), 0);
     ASSERT_EQ(frame->SplitNineGrid({2, 2, 2, 2}), 1);
@@ -131,13 +132,15 @@ TEST(Splits, NineGridCentreColour) {
     std::vector<std::uint32_t> px(9);
     for (int i = 0; i < 9; ++i) {
         int x = i % 3, y = i / 3;
-        px[std::size_t(i)] = (x == 1 && y == 1) ? kBlue : (x == 1 || y == 1) ? kGreen : kRed;
+        px[std::size_t(i)] = (x == 1 && y == 1)   ? kOpaqueBlue
+                             : (x == 1 || y == 1) ? kOpaqueGreen
+                                                  : kOpaqueRed;
     }
     struct Case {
         std::uint32_t centreColour;
         std::uint32_t expectedCentre;
     };
-    const Case cases[] = {{0, kBlue}, {0xFFFFFFFF, 0xFFFFFFFF}, {0x00FFFFFF, 0x40404040}};
+    const Case cases[] = {{0, kOpaqueBlue}, {0xFFFFFFFF, 0xFFFFFFFF}, {0x00FFFFFF, 0x40404040}};
     for (const Case& c : cases) {
         auto image = picture(3, 3, px);
         image->SplitNineGrid({1, 1, 1, 1});
@@ -145,48 +148,48 @@ TEST(Splits, NineGridCentreColour) {
         ASSERT_EQ(image->DrawNineGridStretched(canvas, {0, 0, 9, 9}, {1, 1, 1, 1}, c.centreColour),
                   1);
         EXPECT_EQ(at(canvas, 4, 4), c.expectedCentre) << std::hex << c.centreColour;
-        EXPECT_EQ(at(canvas, 0, 0), kRed);
-        EXPECT_EQ(at(canvas, 8, 8), kRed);
-        EXPECT_EQ(at(canvas, 4, 0), kGreen);
-        EXPECT_EQ(at(canvas, 0, 4), kGreen);
+        EXPECT_EQ(at(canvas, 0, 0), kOpaqueRed);
+        EXPECT_EQ(at(canvas, 8, 8), kOpaqueRed);
+        EXPECT_EQ(at(canvas, 4, 0), kOpaqueGreen);
+        EXPECT_EQ(at(canvas, 0, 4), kOpaqueGreen);
     }
 }
 
 TEST(Tiling, CopiesTheFirstTileAndCropsSmallRects) {
-    auto tile = picture(2, 1, {kRed, 0x00000000});  // right half transparent
+    auto tile = picture(2, 1, {kOpaqueRed, 0x00000000});  // right half transparent
     Canvas canvas = canvasOf(5, 2, 0xFF0000FF);
     ASSERT_EQ(tile->DrawTiled(canvas, {0, 0, 5, 2}, -1), 1);
     for (int y = 0; y < 2; ++y) {
         for (int x = 0; x < 5; ++x) {
-            EXPECT_EQ(at(canvas, x, y), x % 2 == 0 ? kRed : kBlue) << x << "," << y;
+            EXPECT_EQ(at(canvas, x, y), x % 2 == 0 ? kOpaqueRed : kOpaqueBlue) << x << "," << y;
         }
     }
     // A rect smaller than one tile shows the tile's top-left part only.
-    auto big = picture(2, 2, {kRed, kGreen, kBlue, kRed});
+    auto big = picture(2, 2, {kOpaqueRed, kOpaqueGreen, kOpaqueBlue, kOpaqueRed});
     Canvas small = canvasOf(3, 3);
     big->DrawTiled(small, {0, 0, 1, 1}, -1);
-    EXPECT_EQ(at(small, 0, 0), kRed);
+    EXPECT_EQ(at(small, 0, 0), kOpaqueRed);
     EXPECT_EQ(at(small, 1, 0), 0u);
     EXPECT_EQ(at(small, 0, 1), 0u);
     // A tiled nine-grid tiles its edges and centre.
-    auto frame = solid(3, 3, kGreen);
+    auto frame = solid(3, 3, kOpaqueGreen);
     frame->SplitNineGrid({1, 1, 1, 1});
     Canvas wide = canvasOf(10, 3);
     EXPECT_EQ(frame->DrawNineGridTiled(wide, {0, 0, 10, 3}, {1, 1, 1, 1}, 0), 1);
     for (int x = 0; x < 10; ++x) {
-        EXPECT_EQ(at(wide, x, 1), kGreen) << x;
+        EXPECT_EQ(at(wide, x, 1), kOpaqueGreen) << x;
     }
 }
 
 TEST(Scaling, ResamplesOnlyForRealFactors) {
-    auto image = picture(2, 1, {kRed, 0x80123456});
+    auto image = picture(2, 1, {kOpaqueRed, 0x80123456});
     EXPECT_EQ(image->Scale(1.0), 0);
     image->Scale(1.0000000001);
     EXPECT_EQ(image->GetWidth(), 2);
-    EXPECT_EQ(image->Image().pixels().argb(0, 0), kRed);
+    EXPECT_EQ(image->Image().pixels().argb(0, 0), kOpaqueRed);
     EXPECT_EQ(image->Image().pixels().argb(1, 0), 0x80123456u);
 
-    image = solid(10, 6, kRed);
+    image = solid(10, 6, kOpaqueRed);
     image->SplitHorizontal(2);
     EXPECT_EQ(image->Scale(1.5), 1);
     EXPECT_EQ(image->GetWidth(), 15);
@@ -208,24 +211,24 @@ TEST(Recolouring, SilhouetteAndHalfAlpha) {
     EXPECT_EQ(image->Image().pixels().argb(1, 0), 0x400000FFu);
 
     Canvas canvas = canvasOf(2, 1);
-    auto original = solid(2, 1, kRed);
+    auto original = solid(2, 1, kOpaqueRed);
     original->DrawTinted(canvas, {0, 0, 2, 1}, 0xFF00FF00);
-    EXPECT_EQ(at(canvas, 0, 0), kGreen);
-    EXPECT_EQ(original->Image().pixels().argb(0, 0), kRed);  // the tint works on a clone
+    EXPECT_EQ(at(canvas, 0, 0), kOpaqueGreen);
+    EXPECT_EQ(original->Image().pixels().argb(0, 0), kOpaqueRed);  // the tint works on a clone
 }
 
 TEST(Strips, MakeStripResamplesIntoCells) {
-    auto normal = solid(2, 2, kRed);
-    auto hover = solid(4, 4, kGreen);
+    auto normal = solid(2, 2, kOpaqueRed);
+    auto hover = solid(4, 4, kOpaqueGreen);
     const RUZizodGdi* images[] = {normal.get(), nullptr, hover.get()};
     std::unique_ptr<RUZizodGdi> strip = MakeStrip(images);
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->GetWidth(), 6);
     EXPECT_EQ(strip->GetHeight(), 2);
     const Bitmap& px = strip->Image().pixels();
-    EXPECT_EQ(px.argb(1, 1), kRed);
+    EXPECT_EQ(px.argb(1, 1), kOpaqueRed);
     EXPECT_EQ(px.argb(2, 0), 0u);  // absent state: empty cell
-    EXPECT_EQ(px.argb(5, 1), kGreen);
+    EXPECT_EQ(px.argb(5, 1), kOpaqueGreen);
     const RUZizodGdi* none[] = {nullptr, normal.get()};
     EXPECT_EQ(MakeStrip(none), nullptr);
 }
@@ -255,17 +258,17 @@ TEST(AlphaDrawing, TriangleAndRoundFrame) {
     Canvas canvas = canvasOf(10, 10);
     const Point points[3] = {{2, 1}, {2, 7}, {6, 4}};  // an arrow pointing right
     ASSERT_EQ(FillTriangleAlpha(canvas, {0, 0, 10, 10}, points, 0xFF00FF00), 1);
-    EXPECT_EQ(at(canvas, 3, 4), kGreen);
-    EXPECT_EQ(at(canvas, 6, 4), kGreen);  // the outline reaches the tip
+    EXPECT_EQ(at(canvas, 3, 4), kOpaqueGreen);
+    EXPECT_EQ(at(canvas, 6, 4), kOpaqueGreen);  // the outline reaches the tip
     EXPECT_EQ(at(canvas, 7, 4), 0u);
     EXPECT_EQ(at(canvas, 6, 1), 0u);
 
     Canvas frame = canvasOf(10, 8);
     ASSERT_EQ(DrawRoundFrameAlpha(frame, {0, 0, 10, 8}, 0xFFFF0000), 1);
-    EXPECT_EQ(at(frame, 5, 0), kBlue);
-    EXPECT_EQ(at(frame, 9, 4), kBlue);
+    EXPECT_EQ(at(frame, 5, 0), kOpaqueBlue);
+    EXPECT_EQ(at(frame, 9, 4), kOpaqueBlue);
     EXPECT_EQ(at(frame, 0, 0), 0u);  // rounded corner
-    EXPECT_EQ(at(frame, 1, 1), kBlue);
+    EXPECT_EQ(at(frame, 1, 1), kOpaqueBlue);
     EXPECT_EQ(at(frame, 5, 4), 0u);  // no fill
 }
 

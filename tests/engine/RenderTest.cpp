@@ -1,22 +1,17 @@
 // Renderers: loading and cutting pictures from the cache, backgrounds in both looks, buttons,
 // text, tints.
-#include "Render.h"
-
-#include <gtest/gtest.h>
-
 #include "Codecs.h"
 #include "Dpi.h"
 #include "Font.h"
 #include "Pictures.h"
+#include "Render.h"
 #include "SkinParser.h"
+#include "TestScreenDpi.h"
+
+#include <gtest/gtest.h>
 
 namespace tandel {
 namespace {
-
-int gDpi = 96;
-int testDpi() {
-    return gDpi;
-}
 
 class RenderTest : public ::testing::Test {
 protected:
@@ -24,7 +19,7 @@ protected:
     void TearDown() override {
         cache().releaseCache();
         cache().imageScale = 1.0;
-        gDpi = 96;
+        testing::gTestScreenDpi = 96;
         SetScreenDpiSource(nullptr);
         CDPI::Instance().Refresh();
     }
@@ -116,8 +111,8 @@ TEST_F(RenderTest, ButtonStripsSplitByFrameWidth) {
 }
 
 TEST_F(RenderTest, ResampledBackgroundsScaleTheirBands) {
-    gDpi = 144;
-    SetScreenDpiSource(&testDpi);
+    testing::gTestScreenDpi = 144;
+    SetScreenDpiSource(&testing::testScreenDpi);
     CDPI::Instance().Refresh();
     cache().imageScale = CDPI::Instance().scale;
     store(9, framed(40, 40));

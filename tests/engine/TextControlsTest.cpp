@@ -19,6 +19,7 @@
 #include "Scenarios.h"
 #include "SkinDocument.h"
 #include "SkinParser.h"
+#include "TestScreenDpi.h"
 #include "TextFormat.h"
 
 namespace tandel {
@@ -1263,22 +1264,17 @@ TEST_F(TextControlsTest, MissingRecordsParseContextsAndFontsDoNotCrash) {
 
 // ---- DPI --------------------------------------------------------------------------------------
 
-int gDpi = 96;
-int testDpi() {
-    return gDpi;
-}
-
 class TextControlsDpiTest : public TextControlsTest {
 protected:
     void SetUp() override {
-        SetScreenDpiSource(&testDpi);
-        gDpi = 144;
+        SetScreenDpiSource(&testing::testScreenDpi);
+        testing::gTestScreenDpi = 144;
         CDPI::Instance().Refresh();
         TextControlsTest::SetUp();
     }
     void TearDown() override {
         TextControlsTest::TearDown();
-        gDpi = 96;
+        testing::gTestScreenDpi = 96;
         CDPI::Instance().Refresh();
         SetScreenDpiSource(nullptr);
     }

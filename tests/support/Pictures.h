@@ -6,6 +6,10 @@
 
 namespace tandel::testing {
 
+// Colours as pngBytes takes them: red, green, blue and alpha, red in the high byte.
+inline constexpr std::uint32_t kRgbaRed = 0xFF0000FF, kRgbaGreen = 0x00FF00FF,
+                               kRgbaBlue = 0x0000FFFF, kRgbaWhite = 0xFFFFFFFF;
+
 // A valid PNG of width x height opaque pixels of one colour; with frames > 1 it carries an
 // acTL chunk announcing that many frames.
 std::vector<std::uint8_t> pngBytes(int width, int height, std::uint32_t rgba = 0xFF336699,
