@@ -30,6 +30,7 @@
 #include "EditAreaZoom.h"
 #include "EditHistory.h"
 #include "Environment.h"
+#include "FcitxApply.h"
 #include "FcitxExport.h"
 #include "FileWork.h"
 #include "PageFramework.h"
@@ -114,6 +115,7 @@ CAtelierDlg::CAtelierDlg(SkinDocument& document, PlatformServices& services, QWi
     setCentralWidget(central);
     recent_ = new RecentSkins(RecentSkins::DefaultSettings(), this);
     connect(recent_, &RecentSkins::Chosen, this, &CAtelierDlg::OpenRecent);
+    fcitxApply_ = new FcitxApply(RecentSkins::DefaultSettings(), services_, this);
     createMenus();
     tabs_ = new QTabWidget(central);
     // All six captions fit the 320-pixel column, as the author needs to see every tab.
@@ -195,6 +197,7 @@ void CAtelierDlg::createMenus() {
         {u"另存为", {}, &CAtelierDlg::OnSaveAs},
         {u"保存并安装", {}, &CAtelierDlg::OnSaveAndInstall},
         {u"导出为 Fcitx5 主题…", {}, &CAtelierDlg::OnExportFcitx5},
+        {u"应用到 Fcitx5", {}, &CAtelierDlg::OnApplyFcitx5},
         {u"退出", {}, &CAtelierDlg::OnExit},
     };
     auto add = [this](QMenu* menu, const Command& command) {
@@ -211,6 +214,9 @@ void CAtelierDlg::createMenus() {
         add(file, command);
         if (command.handler == &CAtelierDlg::OnOpen) {
             file->addMenu(recent_->Menu());
+        }
+        if (command.handler == &CAtelierDlg::OnApplyFcitx5) {
+            file->addAction(fcitxApply_->ApplyOnSaveItem());
         }
     }
     QMenu* edit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
@@ -730,6 +736,7 @@ bool CAtelierDlg::saveDocument(const QString& path) {
     if (fileWork_->Save(document_, path, &why)) {
         recovery_->Discard();
         recent_->Add(path);
+        fcitxApply_->Saved(document_, currentTab_ == kTabVertical, path);
         return true;
     }
     message(QStringLiteral("皮肤文件保存失败：%1\n%2")
@@ -779,6 +786,11 @@ void CAtelierDlg::OnSaveAs() {
 // The window of the vertical window's tab when it shows, else the horizontal one.
 void CAtelierDlg::OnExportFcitx5() {
     ExportFcitxTheme(document_, currentTab_ == kTabVertical, currentPath_, services_, this);
+}
+
+// The same window as the export.
+void CAtelierDlg::OnApplyFcitx5() {
+    fcitxApply_->Apply(document_, currentTab_ == kTabVertical, currentPath_);
 }
 
 void CAtelierDlg::OnSaveAndInstall() {

@@ -29,6 +29,7 @@ class CDlgCheck;
 class EditArea;
 class EditAreaZoom;
 class EditHistory;
+class FcitxApply;
 class FileWork;
 class PreviewView;
 class RecentSkins;
@@ -79,6 +80,7 @@ public:
     void OnSaveAs();
     void OnSaveAndInstall();
     void OnExportFcitx5();
+    void OnApplyFcitx5();
     void OnExit() { close(); }
     void OnAbout();
     void OnHelp();
@@ -195,6 +197,7 @@ private:
     PartKeys partKeys_{*this};
     RecoveryCopy* recovery_;
     RecentSkins* recent_ = nullptr;
+    FcitxApply* fcitxApply_ = nullptr;
     FileWork* fileWork_;
     QTabWidget* tabs_ = nullptr;
     PreviewView* preview_ = nullptr;

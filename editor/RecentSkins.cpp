@@ -3,12 +3,9 @@
 #include <QDir>
 #include <QMenu>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "DurableFile.h"
-#include "FileBytes.h"
 #include "IniFile.h"
 #include "RecentSkinAction.h"
 #include "RecentlyUsed.h"
@@ -96,16 +93,7 @@ void RecentSkins::store() const {
     while (entries.size() < std::size_t(kLimit)) {
         entries.push_back({entryName(int(entries.size())), {}});
     }
-    const std::optional<std::vector<std::uint8_t>> old = readFileBytes(settings_, 1 << 20);
-    const std::string text = old ? std::string(old->begin(), old->end()) : std::string();
-    const std::optional<std::string> updated = platform::SetIniEntries(text, kSection, entries);
-    if (!updated) {
-        return;
-    }
-    std::error_code error;
-    std::filesystem::create_directories(settings_.parent_path(), error);
-    replaceFile(settings_,
-                std::span(reinterpret_cast<const std::uint8_t*>(updated->data()), updated->size()));
+    platform::StoreIniEntries(settings_, kSection, entries);
 }
 
 void RecentSkins::showInMenu() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "DurableFile.h"
+#include "FileBytes.h"
 #include "TextCodec.h"
 
 namespace tandel::platform {
@@ -184,6 +186,27 @@ std::optional<std::string> SetIniEntries(std::string_view text, std::u16string_v
     }
     out.insert(insertAt, added);
     return out;
+}
+
+bool StoreIniEntries(const std::filesystem::path& path, std::u16string_view sectionName,
+                     std::span<const IniEntry> entries) {
+    constexpr std::size_t kLimit = std::size_t(1) << 20;
+    std::error_code error;
+    std::string text;
+    if (std::filesystem::exists(path, error)) {
+        const std::optional<std::vector<std::uint8_t>> old = readFileBytes(path, kLimit);
+        if (!old) {
+            return false;
+        }
+        text.assign(old->begin(), old->end());
+    }
+    const std::optional<std::string> updated = SetIniEntries(text, sectionName, entries);
+    if (!updated) {
+        return false;
+    }
+    std::filesystem::create_directories(path.parent_path(), error);
+    return replaceFile(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(updated->data()), updated->size()));
 }
 
 }  // namespace tandel::platform

@@ -50,4 +50,10 @@ bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b);
 std::optional<std::string> SetIniEntries(std::string_view text, std::u16string_view sectionName,
                                          std::span<const IniEntry> entries);
 
+// SetIniEntries on the file at path, which is created with its folder when missing and replaced
+// durably. False, with the file left as it is, when it cannot be read or is larger than 1 MiB,
+// when an entry would not read back, or when it cannot be written.
+bool StoreIniEntries(const std::filesystem::path& path, std::u16string_view sectionName,
+                     std::span<const IniEntry> entries);
+
 }  // namespace tandel::platform

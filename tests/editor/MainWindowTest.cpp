@@ -40,16 +40,18 @@ TEST_F(MainWindowTest, TitleTabsAndMenus) {
             EXPECT_TRUE(item->shortcut().isEmpty()) << item->text().toStdString();
         }
     }
-    EXPECT_EQ(items, (QStringList{QStringLiteral("文件(&F)"), QStringLiteral("新建 (Ctrl+N)"),
-                                  QStringLiteral("打开 (Ctrl+O)"), QStringLiteral("最近打开"),
-                                  QStringLiteral("保存 (Ctrl+S)"), QStringLiteral("另存为"),
-                                  QStringLiteral("保存并安装"),
-                                  QStringLiteral("导出为 Fcitx5 主题…"), QStringLiteral("退出"),
-                                  QStringLiteral("编辑(&E)"), QStringLiteral("撤销 (Ctrl+Z)"),
-                                  QStringLiteral("重做 (Ctrl+Y)"), QStringLiteral("视图(&V)"),
-                                  QStringLiteral("放大 (Ctrl++)"), QStringLiteral("缩小 (Ctrl+-)"),
-                                  QStringLiteral("实际大小 (Ctrl+0)"), QStringLiteral("帮助(&H)"),
-                                  QStringLiteral("关于"), QStringLiteral("使用帮助")}));
+    EXPECT_EQ(items,
+              (QStringList{QStringLiteral("文件(&F)"),      QStringLiteral("新建 (Ctrl+N)"),
+                           QStringLiteral("打开 (Ctrl+O)"), QStringLiteral("最近打开"),
+                           QStringLiteral("保存 (Ctrl+S)"), QStringLiteral("另存为"),
+                           QStringLiteral("保存并安装"),    QStringLiteral("导出为 Fcitx5 主题…"),
+                           QStringLiteral("应用到 Fcitx5"), QStringLiteral("保存时应用到 Fcitx5"),
+                           QStringLiteral("退出"),          QStringLiteral("编辑(&E)"),
+                           QStringLiteral("撤销 (Ctrl+Z)"), QStringLiteral("重做 (Ctrl+Y)"),
+                           QStringLiteral("视图(&V)"),      QStringLiteral("放大 (Ctrl++)"),
+                           QStringLiteral("缩小 (Ctrl+-)"), QStringLiteral("实际大小 (Ctrl+0)"),
+                           QStringLiteral("帮助(&H)"),      QStringLiteral("关于"),
+                           QStringLiteral("使用帮助")}));
     QList<QKeySequence> shortcuts;
     for (QShortcut* shortcut : window->findChildren<QShortcut*>()) {
         shortcuts << shortcut->key();

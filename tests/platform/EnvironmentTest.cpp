@@ -11,12 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "ScopedEnvironment.h"
 #include "TestFiles.h"
 
 namespace tandel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ScopedEnvironment;
 
 constexpr const char* kTextServiceSection =
     "[SOFTWARE\\Microsoft\\CTF\\TIP\\{3F2A9C41-7B1E-4D6A-9E85-2C4B7A1D0E93}\\LanguageProfile\\"
@@ -25,40 +27,6 @@ constexpr const char* kTextServiceSection =
 std::string Utf8(std::u16string_view text) {
     return fs::path(text).string();
 }
-
-// Changes environment variables for one test and puts the old values back afterwards.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment() = default;
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-    ~ScopedEnvironment() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) {
-                setenv(it->first.c_str(), it->second->c_str(), 1);
-            } else {
-                unsetenv(it->first.c_str());
-            }
-        }
-    }
-
-    void Set(const char* name, const std::string& value) {
-        Remember(name);
-        setenv(name, value.c_str(), 1);
-    }
-    void Unset(const char* name) {
-        Remember(name);
-        unsetenv(name);
-    }
-
-private:
-    void Remember(const char* name) {
-        const char* value = std::getenv(name);
-        saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 void WriteText(const fs::path& path, std::string_view text) {
     fs::create_directories(path.parent_path());

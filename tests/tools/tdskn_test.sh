@@ -157,5 +157,29 @@ refuse "export-fcitx5 over its skin" "refusing to write over" \
     "$tdskn" export-fcitx5 "$work/t3/panel.png" "$work/t3" --force
 refuse "export-fcitx5 without a folder" "expected a skin file and a folder" "$tdskn" export-fcitx5 "$skin"
 
+# The skin applied to the user's Fcitx 5 with no session bus, so none running: installed,
+# selected with the user's other settings kept, and said to take effect at the next start.
+check "apply-fcitx5 --help" "$tdskn" apply-fcitx5 --help
+contains "apply-fcitx5 --help" "Usage: tdskn apply-fcitx5"
+user="$work/user"
+mkdir -p "$user/config/fcitx5/conf"
+printf '# Font\nFont="Sans 13"\nTheme=default\n' >"$user/config/fcitx5/conf/classicui.conf"
+as_user() {
+    env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$user/run" XDG_DATA_HOME="$user/data" \
+        XDG_CONFIG_HOME="$user/config" "$@"
+}
+check "apply-fcitx5" as_user "$tdskn" apply-fcitx5 "$skin" --vertical
+contains "apply-fcitx5 says where" "installed the Fcitx 5 theme 水墨江南 in $user/data/fcitx5/themes/水墨江南"
+contains "apply-fcitx5 says when" "Fcitx 5 is not running: the theme takes effect at its next start"
+[ -s "$user/data/fcitx5/themes/水墨江南/theme.conf" ] ||
+    { echo "FAILED: apply-fcitx5 installed no theme"; failures=$((failures + 1)); }
+[ "$(cat "$user/config/fcitx5/conf/classicui.conf")" = "$(printf '# Font\nFont="Sans 13"\nTheme=水墨江南\nVertical Candidate List=True')" ] ||
+    { echo "FAILED: apply-fcitx5 did not select the theme alone"; cat "$user/config/fcitx5/conf/classicui.conf"; failures=$((failures + 1)); }
+grep -qF "not exported: the status bar" "$work/err" ||
+    { echo "FAILED: apply-fcitx5 did not list what the theme cannot hold"; failures=$((failures + 1)); }
+refuse "apply-fcitx5 of a damaged skin" "zlib stream" as_user "$tdskn" apply-fcitx5 "$work/cut.tdskn" --name cut
+[ ! -e "$user/data/fcitx5/themes/cut" ] || { echo "FAILED: a refused apply made its folder"; failures=$((failures + 1)); }
+refuse "apply-fcitx5 with a folder" "expected one skin file" "$tdskn" apply-fcitx5 "$skin" "$work/t4"
+
 [ "$failures" -eq 0 ] && echo "tdskn: all checks passed"
 exit $((failures > 0))

@@ -79,6 +79,19 @@ const std::map<std::string, std::string> kCommandHelp = {
      "default, default-dark or plasma, which Fcitx keeps for itself, gets the suffix -tandel.\n"
      "PreeditEnabledByDefault=False in ~/.config/fcitx5/config keeps the pinyin string in the\n"
      "window. An existing DIR/theme.conf is replaced only with --force.\n"},
+    {"apply-fcitx5",
+     "Usage: tdskn apply-fcitx5 SKIN.tdskn [--vertical] [--name NAME]\n"
+     "\n"
+     "Applies the skin to the user's Fcitx 5: writes its horizontal combined window\n"
+     "(--vertical: the vertical one) as export-fcitx5 does into\n"
+     "$XDG_DATA_HOME/fcitx5/themes/<folder> (~/.local/share/...), replacing a theme of that\n"
+     "name, and sets Theme=<folder> and Vertical Candidate List=True or False in\n"
+     "$XDG_CONFIG_HOME/fcitx5/conf/classicui.conf, keeping every other line of it. Then asks a\n"
+     "running Fcitx 5 over the session bus to reload its classic UI, so that the next\n"
+     "candidate window wears the skin; without a running Fcitx 5 the theme takes effect at its\n"
+     "next start. The folder is named after the skin, or NAME, as export-fcitx5 names it. What\n"
+     "the theme cannot hold is listed on standard error, one line each. Exits with 1 when a\n"
+     "running Fcitx 5 refused to reload.\n"},
     {"decode",
      "Usage: tdskn decode IMAGE OUT.png [--frames DIR]\n"
      "\n"

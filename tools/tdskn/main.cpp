@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ApplyCommand.h"
 #include "CommandLine.h"
 #include "DurableFile.h"
 #include "ExportCommand.h"
@@ -52,6 +53,7 @@ constexpr const char* kUsage =
     "               [--json]\n"
     "  tdskn setup-host DIR\n"
     "  tdskn export-fcitx5 SKIN.tdskn DIR [--vertical] [--name NAME] [--force]\n"
+    "  tdskn apply-fcitx5 SKIN.tdskn [--vertical] [--name NAME]\n"
     "  tdskn COMMAND --help\n"
     "  tdskn --version\n";
 
@@ -241,6 +243,9 @@ int main(int argc, char** argv) {
     }
     if (command == "export-fcitx5") {
         return tdskn::runExportFcitx5(args);
+    }
+    if (command == "apply-fcitx5") {
+        return tdskn::runApplyFcitx5(args);
     }
     return runExtract(args);
 }

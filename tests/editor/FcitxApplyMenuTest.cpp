@@ -1,0 +1,154 @@
+// "应用到 Fcitx5" and "保存时应用到 Fcitx5" in the file menu, with no Fcitx 5 running: where the
+// items are, what the apply writes and says, the check kept across starts, and saves applying
+// again without a failed apply looking like a failed save.
+#include <QAccessible>
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <filesystem>
+
+#include "EditorFixture.h"
+#include "ScopedEnvironment.h"
+
+namespace tandel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::EditorFixture;
+
+const QString kApply = QStringLiteral("应用到 Fcitx5");
+const QString kApplyOnSave = QStringLiteral("保存时应用到 Fcitx5");
+const QString kNextStart = QStringLiteral("Fcitx5 下次启动时生效。");
+
+class FcitxApplyMenuTest : public EditorFixture {
+protected:
+    void SetUp() override {
+        env_.Set("XDG_CONFIG_HOME", (folder / "config").string());
+        // No session bus: whatever runs on the tester's desktop is left alone.
+        env_.Unset("DBUS_SESSION_BUS_ADDRESS");
+        env_.Set("XDG_RUNTIME_DIR", (folder / "run").string());
+        EditorFixture::SetUp();
+        setFixedText(document.header.name, u"水墨江南");
+    }
+
+    QMenu* fileMenu() const { return window->menuBar()->actions().front()->menu(); }
+    QAction* item(const QString& text) const {
+        for (QAction* action : fileMenu()->actions()) {
+            if (action->text() == text) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+    fs::path theme() const { return folder / "data" / "fcitx5" / "themes" / "水墨江南"; }
+    fs::path classicUi() const { return folder / "config" / "fcitx5" / "conf" / "classicui.conf"; }
+    static std::string text(const fs::path& file) {
+        const std::vector<std::uint8_t> bytes = testing::readFile(file);
+        return std::string(bytes.begin(), bytes.end());
+    }
+    void startAgain() {
+        services.promptAnswers = {kSavePromptNo};
+        window = std::make_unique<CAtelierDlg>(document, services);
+        window->show();
+    }
+
+    testing::ScopedEnvironment env_;
+};
+
+TEST_F(FcitxApplyMenuTest, ItemsFollowTheExportAndTheCheckOutlastsTheEditor) {
+    const QList<QAction*> items = fileMenu()->actions();
+    const qsizetype exportAt = items.indexOf(item(QStringLiteral("导出为 Fcitx5 主题…")));
+    ASSERT_GE(exportAt, 0);
+    ASSERT_GT(items.size(), exportAt + 2);
+    EXPECT_EQ(items[exportAt + 1]->text(), kApply);
+    EXPECT_EQ(items[exportAt + 2]->text(), kApplyOnSave);
+    EXPECT_FALSE(items[exportAt + 1]->isCheckable());
+    EXPECT_TRUE(items[exportAt + 2]->isCheckable());
+    EXPECT_FALSE(items[exportAt + 2]->isChecked());
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(fileMenu());
+    ASSERT_NE(menu, nullptr);
+    for (int i : {1, 2}) {
+        QAccessibleInterface* entry = menu->child(int(exportAt) + i);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->text(QAccessible::Name), items[exportAt + i]->text());
+    }
+
+    for (bool checked : {true, false, true}) {
+        item(kApplyOnSave)->setChecked(checked);
+        startAgain();
+        EXPECT_EQ(item(kApplyOnSave)->isChecked(), checked);
+    }
+    EXPECT_NE(text(folder / "config" / "tandel-skin-editor" / "settings.ini")
+                  .find("[fcitx5]\nApplyOnSave=1\n"),
+              std::string::npos);
+}
+
+TEST_F(FcitxApplyMenuTest, ApplyInstallsAndSelectsTheWindowOfTheTab) {
+    struct Case {
+        int tab;
+        const char* orientation;
+    } cases[] = {{kTabHorizontal, "Vertical Candidate List=False\n"},
+                 {kTabVertical, "Vertical Candidate List=True\n"}};
+    for (const Case& c : cases) {
+        services.messages.clear();
+        window->SelectTab(c.tab);
+        item(kApply)->trigger();
+        EXPECT_TRUE(fs::exists(theme() / "theme.conf")) << c.tab;
+        EXPECT_EQ(text(classicUi()), std::string("Theme=水墨江南\n") + c.orientation);
+        ASSERT_EQ(services.messages.size(), 1u) << c.tab;
+        const testing::ShownMessage& shown = services.messages.front();
+        EXPECT_EQ(shown.icon, MessageIcon::Information);
+        EXPECT_TRUE(shown.text.startsWith(QStringLiteral("已安装并选用 Fcitx5 主题 水墨江南，") +
+                                          kNextStart))
+            << shown.text.toStdString();
+        for (const QString& part : {QString::fromStdString(theme().string()),
+                                    QStringLiteral("Font=\"AR PL UMing CN 12\""),
+                                    QStringLiteral("主题未能带入："), QStringLiteral("状态栏")}) {
+            EXPECT_TRUE(shown.text.contains(part)) << part.toStdString() << "\n"
+                                                   << shown.text.toStdString();
+        }
+    }
+}
+
+TEST_F(FcitxApplyMenuTest, SavesApplyAgainOnlyWhenCheckedAndSayAProblemOnce) {
+    const QString saved = QStringLiteral("皮肤文件保存成功。");
+    window->OpenFile(skinFile("a.tdskn", u"水墨江南"));
+    window->OnSave();
+    ASSERT_TRUE(window->SaveSucceeded());
+    EXPECT_FALSE(fs::exists(theme())) << "not applied while unchecked";
+
+    item(kApplyOnSave)->setChecked(true);
+    struct Step {
+        const char* what;
+        bool breakClassicUi;  // a folder where classicui.conf should be
+        const char* said;     // the apply's message before the save's, or null for none
+    } steps[] = {
+        {"first save", false, "皮肤已保存，Fcitx5 主题 水墨江南 已更新，Fcitx5 下次启动时生效。"},
+        {"the same outcome again", false, nullptr},
+        {"an apply that fails", true, "皮肤已保存，但未能应用到 Fcitx5：cannot read "},
+        {"failing again", true, nullptr},
+        {"working again", false,
+         "皮肤已保存，Fcitx5 主题 水墨江南 已更新，Fcitx5 下次启动时生效。"},
+    };
+    for (const Step& s : steps) {
+        std::error_code error;
+        fs::remove_all(classicUi(), error);
+        if (s.breakClassicUi) {
+            fs::create_directories(classicUi());
+        }
+        services.messages.clear();
+        window->OnSave();
+        EXPECT_TRUE(window->SaveSucceeded()) << s.what;
+        EXPECT_TRUE(fs::exists(theme() / "theme.conf")) << s.what;
+        const QStringList texts = services.messageTexts();
+        ASSERT_EQ(texts.size(), s.said ? 2 : 1) << s.what << texts.join('|').toStdString();
+        EXPECT_TRUE(texts.back().contains(saved)) << s.what;
+        if (s.said) {
+            EXPECT_TRUE(texts.front().startsWith(QString::fromUtf8(s.said)))
+                << s.what << ": " << texts.front().toStdString();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tandel
