@@ -631,14 +631,17 @@ void applyFcitxTheme(const ImportedTheme& theme, SkinDocument& document) {
     const Edges& t = theme.text;
     // Fcitx 5 puts ContentMargin around everything and TextMargin around each text: the pinyin
     // string and the candidates start at their sum, and the two lines are TextMargin's bottom
-    // and top apart. The page buttons (the theme's, or the skin's own when it has none) sit at
-    // the right, after the candidates.
+    // and top apart. The candidates end before the page buttons at the right (the theme's, or
+    // the skin's own when it has none).
     const Edges pinyinInCombined{c.left + t.left, c.top + t.top, c.right + t.right, t.bottom};
     const Edges pinyinAlone{c.left + t.left, c.top + t.top, c.right + t.right,
                             c.bottom + t.bottom};
     auto candidates = [&](bool combined, const ButtonElement& prev, const ButtonElement& next) {
+        // A button at the right is measured inward from the right edge to its left edge.
+        auto reach = [](const ButtonElement& b) { return b.alignment % 3 == 2 ? int(b.x) : 0; };
         return Edges{c.left + t.left, combined ? t.top : c.top + t.top,
-                     c.right + t.right + prev.width + next.width, c.bottom + t.bottom};
+                     t.right + std::max({c.right, reach(prev), reach(next)}),
+                     c.bottom + t.bottom};
     };
     const StretchSpec bands = bandsOf(theme);
 

@@ -597,7 +597,13 @@ TEST(FcitxImportTest, DebianThemesRoundTrip) {
                       number(before, "InputPanel/TextMargin", key))
                 << key;
         }
+        // The skin keeps its own page buttons for a theme without them, and the candidates end
+        // before those.
+        const bool buttons = before.contains("InputPanel/PrevPage");
         for (const char* key : {"Left", "Right"}) {
+            if (!buttons && key == std::string("Right")) {
+                continue;
+            }
             EXPECT_EQ(number(after, "InputPanel/ContentMargin", key) +
                           number(after, "InputPanel/TextMargin", key),
                       number(before, "InputPanel/ContentMargin", key) +
