@@ -78,6 +78,7 @@ public:
     void OnOpen();
     void OnSaveAs();
     void OnSaveAndInstall();
+    void OnImportFcitx5();
     void OnExportFcitx5();
     void OnExit() { close(); }
     void OnAbout();
