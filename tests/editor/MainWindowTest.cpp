@@ -44,6 +44,7 @@ TEST_F(MainWindowTest, TitleTabsAndMenus) {
                                   QStringLiteral("打开 (Ctrl+O)"), QStringLiteral("最近打开"),
                                   QStringLiteral("保存 (Ctrl+S)"), QStringLiteral("另存为"),
                                   QStringLiteral("保存并安装"),
+                                  QStringLiteral("从 Fcitx5 主题导入…"),
                                   QStringLiteral("导出为 Fcitx5 主题…"), QStringLiteral("退出"),
                                   QStringLiteral("编辑(&E)"), QStringLiteral("撤销 (Ctrl+Z)"),
                                   QStringLiteral("重做 (Ctrl+Y)"), QStringLiteral("视图(&V)"),
