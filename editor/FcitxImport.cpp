@@ -40,12 +40,14 @@ QString describeImported(const ImportNotice& n) {
             return QStringLiteral("阴影边距（%1）：算作窗口图片的一部分").arg(detail);
         case ImportNoticeKind::Menu: return QStringLiteral("菜单（皮肤没有菜单）");
         case ImportNoticeKind::UnreadablePicture:
-            return QStringLiteral("%1的图片 %2（编辑器无法读取）").arg(importedPart(n.part), detail);
+            return QStringLiteral("%1的图片 %2（编辑器无法读取）")
+                .arg(importedPart(n.part), detail);
         case ImportNoticeKind::PinyinMarking:
             return QStringLiteral("输入法标出的拼音的颜色（%1），拼音串用候选词颜色").arg(detail);
         case ImportNoticeKind::OverlayClip: return QStringLiteral("叠加图片的裁剪边距");
         case ImportNoticeKind::HighlightReach:
-            return QStringLiteral("高亮背景超出候选词 %1 像素（左、上、右、下），焦点候选背景只超出 3 像素")
+            return QStringLiteral(
+                       "高亮背景超出候选词 %1 像素（左、上、右、下），焦点候选背景只超出 3 像素")
                 .arg(detail);
         case ImportNoticeKind::CandidateGap:
             return QStringLiteral("候选词之间 %1 像素的间隔（皮肤为 %2 像素）")
@@ -53,8 +55,7 @@ QString describeImported(const ImportNotice& n) {
                 .arg(kCandidateRowGap);
         case ImportNoticeKind::NoPageButtons:
             return QStringLiteral("主题没有两个翻页按钮的图片，皮肤保留默认的翻页按钮");
-        case ImportNoticeKind::TextCut:
-            return QStringLiteral("主题的 %1 过长，已截断").arg(detail);
+        case ImportNoticeKind::TextCut: return QStringLiteral("主题的 %1 过长，已截断").arg(detail);
         case ImportNoticeKind::BadValue:
             return QStringLiteral("%1 不是 Fcitx5 接受的值，按默认值导入").arg(detail);
     }
@@ -67,9 +68,8 @@ bool ImportFcitxTheme(SkinDocument& document, PlatformServices& services, QWidge
                       QString* notices) {
     const std::optional<fs::path> themes = userThemesFolder();
     const QString start = themes ? QString::fromStdString(themes->string()) : QDir::homePath();
-    const QString chosen =
-        services.FolderName(owner, QStringLiteral("从 Fcitx5 主题导入"), start,
-                            {QString::fromLatin1(kSystemThemes)});
+    const QString chosen = services.FolderName(owner, QStringLiteral("从 Fcitx5 主题导入"), start,
+                                               {QString::fromLatin1(kSystemThemes)});
     if (chosen.isEmpty()) {
         return false;
     }

@@ -68,7 +68,7 @@ QString QtPlatformServices::SaveFileName(QWidget* owner, const QString& title,
 }
 
 QString QtPlatformServices::FolderName(QWidget* owner, const QString& title, const QString& start,
-                                      const QStringList& places) {
+                                       const QStringList& places) {
     if (places.isEmpty()) {
         return QFileDialog::getExistingDirectory(owner, title, start);
     }

@@ -33,7 +33,7 @@ struct ExportOptions {
 
 // Fcitx 5's Gravity names, in the order of the skin's alignments 0..8.
 inline constexpr std::array<const char*, 9> kGravityNames = {
-    "Top Left",    "Top Center", "Top Right",     "Center Left", "Center",
+    "Top Left",     "Top Center",  "Top Right",     "Center Left", "Center",
     "Center Right", "Bottom Left", "Bottom Center", "Bottom Right"};
 // Fcitx 5.1's PageButtonAlignment names for the rows of the skin's alignments.
 inline constexpr std::array<const char*, 3> kButtonRows = {"Top", "Center", "Bottom"};

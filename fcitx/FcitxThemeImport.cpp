@@ -84,8 +84,8 @@ std::uint32_t argbOf(std::uint32_t rgba) {
 }
 
 std::string edgesText(const Edges& e) {
-    return std::to_string(e.left) + ", " + std::to_string(e.top) + ", " +
-           std::to_string(e.right) + ", " + std::to_string(e.bottom);
+    return std::to_string(e.left) + ", " + std::to_string(e.top) + ", " + std::to_string(e.right) +
+           ", " + std::to_string(e.bottom);
 }
 
 // The skin face that stands for a family: the first Windows face the family stands in for
@@ -229,8 +229,9 @@ private:
         if (options.font) {
             font = readFontDescription(*options.font);
             if (!font) {
-                return fail("the font \"" + *options.font +
-                            "\" is not a font description that ends in a size, such as \"Sans, 12\"");
+                return fail(
+                    "the font \"" + *options.font +
+                    "\" is not a font description that ends in a size, such as \"Sans, 12\"");
             }
         }
         if (!font) {
@@ -321,8 +322,8 @@ private:
             return fail(section + "'s margins make a picture of " + std::to_string(width) + " x " +
                         std::to_string(height) + " pixels, larger than the editor takes");
         }
-        const int border = std::min({number(section, "BorderWidth", 0), margin.left,
-                                     margin.right, margin.top, margin.bottom});
+        const int border = std::min({number(section, "BorderWidth", 0), margin.left, margin.right,
+                                     margin.top, margin.bottom});
         if ((fill & 0xFF) == 0 && (border == 0 || (borderColour & 0xFF) == 0)) {
             out.reset();
             return true;
@@ -334,8 +335,8 @@ private:
         drawn->setHasAlpha(true);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                const bool inside = x >= border && y >= border && x < width - border &&
-                                    y < height - border;
+                const bool inside =
+                    x >= border && y >= border && x < width - border && y < height - border;
                 drawn->setArgb(x, y, argbOf(inside ? fill : borderColour));
             }
         }
@@ -398,8 +399,10 @@ private:
             return placement == 0 ? offset : placement == 1 ? offset - size / 2 : offset + size;
         };
         theme_.overlayAlignment = alignment;
-        theme_.overlayX = place(number(kPanelBackground, "OverlayOffsetX", -30000), alignment % 3, w);
-        theme_.overlayY = place(number(kPanelBackground, "OverlayOffsetY", -30000), alignment / 3, h);
+        theme_.overlayX =
+            place(number(kPanelBackground, "OverlayOffsetX", -30000), alignment % 3, w);
+        theme_.overlayY =
+            place(number(kPanelBackground, "OverlayOffsetY", -30000), alignment / 3, h);
         theme_.overlay = SkinPictureFile{std::move(image->bytes), w, h};
         if (flag(kPanelBackground, "HideOverlayIfOversize") ||
             edges(std::string(kPanelBackground) + "/OverlayClipMargin") != Edges{}) {
@@ -441,7 +444,8 @@ private:
             for (int y = 0; y < h; ++y) {
                 for (int x = 0; x < w; ++x) {
                     const std::uint32_t argb = button.argb(x, y);
-                    const std::uint32_t alpha = ((argb >> 24) * kButtonStateOpacity[state] + 5) / 10;
+                    const std::uint32_t alpha =
+                        ((argb >> 24) * kButtonStateOpacity[state] + 5) / 10;
                     out->setArgb(state * w + x, y, alpha << 24 | (argb & 0xFFFFFF));
                 }
             }
@@ -634,14 +638,12 @@ void applyFcitxTheme(const ImportedTheme& theme, SkinDocument& document) {
     // and top apart. The candidates end before the page buttons at the right (the theme's, or
     // the skin's own when it has none).
     const Edges pinyinInCombined{c.left + t.left, c.top + t.top, c.right + t.right, t.bottom};
-    const Edges pinyinAlone{c.left + t.left, c.top + t.top, c.right + t.right,
-                            c.bottom + t.bottom};
+    const Edges pinyinAlone{c.left + t.left, c.top + t.top, c.right + t.right, c.bottom + t.bottom};
     auto candidates = [&](bool combined, const ButtonElement& prev, const ButtonElement& next) {
         // A button at the right is measured inward from the right edge to its left edge.
         auto reach = [](const ButtonElement& b) { return b.alignment % 3 == 2 ? int(b.x) : 0; };
         return Edges{c.left + t.left, combined ? t.top : c.top + t.top,
-                     t.right + std::max({c.right, reach(prev), reach(next)}),
-                     c.bottom + t.bottom};
+                     t.right + std::max({c.right, reach(prev), reach(next)}), c.bottom + t.bottom};
     };
     const StretchSpec bands = bandsOf(theme);
 

@@ -25,22 +25,22 @@ struct ImportOptions {
 };
 
 enum class ImportNoticeKind {
-    Blur,              // EnableBlur or BlurMargin: a skin draws no blur behind the window
-    ShadowMargin,      // the panel's shadow margin `detail` is drawn as part of the window
-    Menu,              // the menu's look: a skin has no menu
-    UnreadablePicture, // `part`'s picture `detail` is one the editor cannot read (SVG): left out
-    PinyinMarking,     // HighlightColor / HighlightBackgroundColor `detail`: the input method's
-                       // marking of the pinyin, which the skin shows in the candidates' colour
-    OverlayClip,       // OverlayClipMargin or HideOverlayIfOversize
-    HighlightReach,    // the highlight reaches `detail` (left, top, right, bottom) around the
-                       // candidate; the skin's focused-candidate picture reaches 3 pixels
-    CandidateGap,      // Fcitx 5 leaves `detail` pixels between the candidates of a row (TextMargin
-                       // Left + Right); the skin's row leaves the engine's gap
-    NoPageButtons,     // the theme has not both page-button pictures: the skin keeps its arrows
-    TextCut,           // the theme's `detail` (Name, Author, Description) is cut to what the skin
-                       // holds
-    BadValue,          // `detail` ("Section/Key=value") is not a value Fcitx 5 takes: its default
-                       // is used
+    Blur,               // EnableBlur or BlurMargin: a skin draws no blur behind the window
+    ShadowMargin,       // the panel's shadow margin `detail` is drawn as part of the window
+    Menu,               // the menu's look: a skin has no menu
+    UnreadablePicture,  // `part`'s picture `detail` is one the editor cannot read (SVG): left out
+    PinyinMarking,      // HighlightColor / HighlightBackgroundColor `detail`: the input method's
+                        // marking of the pinyin, which the skin shows in the candidates' colour
+    OverlayClip,        // OverlayClipMargin or HideOverlayIfOversize
+    HighlightReach,     // the highlight reaches `detail` (left, top, right, bottom) around the
+                        // candidate; the skin's focused-candidate picture reaches 3 pixels
+    CandidateGap,   // Fcitx 5 leaves `detail` pixels between the candidates of a row (TextMargin
+                    // Left + Right); the skin's row leaves the engine's gap
+    NoPageButtons,  // the theme has not both page-button pictures: the skin keeps its arrows
+    TextCut,        // the theme's `detail` (Name, Author, Description) is cut to what the skin
+                    // holds
+    BadValue,       // `detail` ("Section/Key=value") is not a value Fcitx 5 takes: its default
+                    // is used
 };
 
 struct ImportNotice {

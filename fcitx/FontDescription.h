@@ -24,7 +24,7 @@ FontDescription fontDescription(std::string family, bool bold, int pixels);
 struct ReadFont {
     std::string family;  // UTF-8; empty when the description names none
     bool bold = false;
-    int pixels = 0;      // at 96 dots per inch
+    int pixels = 0;  // at 96 dots per inch
 };
 // Nothing when the description ends in no size, or a size outside 1..999 pixels.
 std::optional<ReadFont> readFontDescription(std::string_view text);

@@ -121,8 +121,8 @@ const std::string* IniFile::find(std::string_view section, std::string_view key)
 
 bool IniFile::hasSectionUnder(std::string_view prefix) const {
     return std::any_of(sections_.begin(), sections_.end(), [&](const std::string& name) {
-        return name == prefix ||
-               (name.starts_with(prefix) && name.size() > prefix.size() && name[prefix.size()] == '/');
+        return name == prefix || (name.starts_with(prefix) && name.size() > prefix.size() &&
+                                  name[prefix.size()] == '/');
     });
 }
 

@@ -64,11 +64,13 @@ TEST_F(FcitxImportMenuTest, ImportsANewUnsavedSkinFromTheUsersThemes) {
     EXPECT_TRUE(services.promptAnswers.empty()) << "the save prompt comes first";
     EXPECT_EQ(services.folderTitles.back(), QStringLiteral("从 Fcitx5 主题导入"));
     EXPECT_EQ(services.folderStarts.back(), text(folder / "data" / "fcitx5" / "themes"));
-    EXPECT_EQ(services.folderPlaces.back(), QStringList{QStringLiteral("/usr/share/fcitx5/themes")});
+    EXPECT_EQ(services.folderPlaces.back(),
+              QStringList{QStringLiteral("/usr/share/fcitx5/themes")});
     EXPECT_EQ(documentName(), u"墨");
     EXPECT_EQ(document.comboH.candText.colour, 0xFF302010u);
     EXPECT_EQ(document.comboH.candText.cnFontSize, 16);
-    EXPECT_EQ(document.pictures[9].size(), std::int32_t(testing::readFile(theme / "panel.png").size()));
+    EXPECT_EQ(document.pictures[9].size(),
+              std::int32_t(testing::readFile(theme / "panel.png").size()));
     // New, changed and unsaved: Save asks for a path; the tabs show it; nothing to undo.
     EXPECT_EQ(window->Untitled(), -1);
     EXPECT_TRUE(window->CurrentPath().isEmpty());

@@ -439,8 +439,8 @@ TEST(FcitxExportTest, OverlayOffsetsFollowEveryAlignment) {
     for (const Case& c : cases) {
         CustomPictureSkin skin;
         skin.document.comboH.customPictures[0].alignment = c.alignment;
-        const auto background =
-            readWithFcitx(exportFcitxTheme(skin.document, {}).conf.text()).at("InputPanel/Background");
+        const auto background = readWithFcitx(exportFcitxTheme(skin.document, {}).conf.text())
+                                    .at("InputPanel/Background");
         EXPECT_EQ(background.at("Gravity"), c.gravity);
         EXPECT_EQ(background.at("OverlayOffsetX"), std::to_string(c.offsetX)) << c.gravity;
         EXPECT_EQ(background.at("OverlayOffsetY"), std::to_string(c.offsetY)) << c.gravity;

@@ -119,13 +119,13 @@ TEST(ThemeIniTest, RefusesTextThatIsNotUtf8) {
         bool utf8;
     } cases[] = {
         {"Name=plain", true},
-        {"Name=\xe9\xbb\x98\xe8\xae\xa4", true},      // 默认
-        {"Name=\xf0\x9f\x98\x80", true},              // U+1F600
-        {"Name=\xc4\xac\xc8\xcf", false},             // 默认 in GBK
-        {"Name=\xc0\xaf", false},                     // an overlong "/"
-        {"Name=\xed\xa0\x80", false},                 // a surrogate
-        {"Name=\xe9\xbb", false},                     // cut short
-        {"Name=\xf4\x90\x80\x80", false},             // past U+10FFFF
+        {"Name=\xe9\xbb\x98\xe8\xae\xa4", true},  // 默认
+        {"Name=\xf0\x9f\x98\x80", true},          // U+1F600
+        {"Name=\xc4\xac\xc8\xcf", false},         // 默认 in GBK
+        {"Name=\xc0\xaf", false},                 // an overlong "/"
+        {"Name=\xed\xa0\x80", false},             // a surrogate
+        {"Name=\xe9\xbb", false},                 // cut short
+        {"Name=\xf4\x90\x80\x80", false},         // past U+10FFFF
     };
     for (const auto& c : cases) {
         std::string why;
@@ -241,12 +241,12 @@ TEST(FcitxImportTest, OverlayKeepsItsPlaceInEveryAlignment) {
 
 TEST(FcitxImportTest, MarginsPutTheTextWhereFcitxPutsIt) {
     TemporaryFolder temp;
-    const ImportedTheme theme = imported(
-        temp,
-        "[InputPanel/ContentMargin]\nLeft=1\nTop=2\nRight=3\nBottom=4\n"
-        "[InputPanel/TextMargin]\nLeft=5\nTop=6\nRight=7\nBottom=8\n"
-        "[InputPanel/PrevPage]\nImage=prev.png\n[InputPanel/NextPage]\nImage=next.png\n",
-        {{"prev.png", pngBytes(16, 24)}, {"next.png", pngBytes(14, 24)}});
+    const ImportedTheme theme =
+        imported(temp,
+                 "[InputPanel/ContentMargin]\nLeft=1\nTop=2\nRight=3\nBottom=4\n"
+                 "[InputPanel/TextMargin]\nLeft=5\nTop=6\nRight=7\nBottom=8\n"
+                 "[InputPanel/PrevPage]\nImage=prev.png\n[InputPanel/NextPage]\nImage=next.png\n",
+                 {{"prev.png", pngBytes(16, 24)}, {"next.png", pngBytes(14, 24)}});
     SkinDocument document;
     applyFcitxTheme(theme, document);
     // Left: 1 + 5; top: 2 + 6; right: 3 + 7, and the 30 pixels of the buttons after the
@@ -347,8 +347,7 @@ TEST(FcitxImportTest, PageButtonsShowTheStatesFcitxShows) {
         temp,
         "[InputPanel]\nPageButtonAlignment=Top\n"
         "[InputPanel/PrevPage]\nImage=prev.png\n[InputPanel/NextPage]\nImage=next.png\n",
-        {{"prev.png", pngBytes(16, 24, 0x336699FF)},
-         {"next.png", pngBytes(10, 20, 0x11223380)}});
+        {{"prev.png", pngBytes(16, 24, 0x336699FF)}, {"next.png", pngBytes(10, 20, 0x11223380)}});
     SkinDocument document;
     applyFcitxTheme(theme, document);
     const struct {
@@ -381,9 +380,9 @@ TEST(FcitxImportTest, PageButtonsShowTheStatesFcitxShows) {
 
 TEST(FcitxImportTest, FontComesFromTheOptionTheThemeOrClassicUi) {
     const struct {
-        const char* option;       // --font, or null
-        const char* themeFont;    // [InputPanel] Font, or null
-        const char* classicUi;    // classicui.conf's Font, or null
+        const char* option;     // --font, or null
+        const char* themeFont;  // [InputPanel] Font, or null
+        const char* classicUi;  // classicui.conf's Font, or null
         const char* face;
         int pixels;
         bool bold;
@@ -462,7 +461,8 @@ TEST(FcitxImportTest, WhatASkinCannotHoldIsListed) {
         {"[Menu/Background]\nColor=#ffffff\n", ImportNoticeKind::Menu, ""},
         {"[InputPanel/Background]\nImage=panel.svg\n", ImportNoticeKind::UnreadablePicture,
          "panel.svg"},
-        {"[InputPanel]\nNormalColor=red\n", ImportNoticeKind::BadValue, "InputPanel/NormalColor=red"},
+        {"[InputPanel]\nNormalColor=red\n", ImportNoticeKind::BadValue,
+         "InputPanel/NormalColor=red"},
         {"[InputPanel/TextMargin]\nLeft=-1\n", ImportNoticeKind::BadValue,
          "InputPanel/TextMargin/Left=-1"},
         {"[InputPanel]\nHighlightColor=#ffffff\n", ImportNoticeKind::PinyinMarking,
@@ -483,20 +483,20 @@ TEST(FcitxImportTest, WhatASkinCannotHoldIsListed) {
     }
     // A theme that holds only what a skin holds has nothing to list.
     TemporaryFolder temp;
-    const ImportedTheme plain = imported(
-        temp,
-        "[InputPanel]\nNormalColor=#000000\nHighlightColor=#000000\n"
-        "HighlightBackgroundColor=#00000000\n"
-        "[InputPanel/TextMargin]\nLeft=4\nRight=4\n"
-        "[InputPanel/Highlight/Margin]\nLeft=3\nTop=3\nRight=3\nBottom=3\n"
-        "[InputPanel/PrevPage]\nImage=prev.png\n[InputPanel/NextPage]\nImage=prev.png\n",
-        {{"prev.png", pngBytes(4, 4)}});
+    const ImportedTheme plain =
+        imported(temp,
+                 "[InputPanel]\nNormalColor=#000000\nHighlightColor=#000000\n"
+                 "HighlightBackgroundColor=#00000000\n"
+                 "[InputPanel/TextMargin]\nLeft=4\nRight=4\n"
+                 "[InputPanel/Highlight/Margin]\nLeft=3\nTop=3\nRight=3\nBottom=3\n"
+                 "[InputPanel/PrevPage]\nImage=prev.png\n[InputPanel/NextPage]\nImage=prev.png\n",
+                 {{"prev.png", pngBytes(4, 4)}});
     EXPECT_TRUE(plain.notices.empty()) << int(plain.notices.front().kind);
 }
 
 TEST(FcitxImportTest, ThemesTheEditorCannotTakeAreRefused) {
     const struct {
-        const char* conf;  // null: no theme.conf
+        const char* conf;                   // null: no theme.conf
         std::vector<std::uint8_t> picture;  // as pic.png
         const char* font;
         const char* reason;

@@ -91,8 +91,8 @@ int runImportFcitx5(const std::vector<std::string>& args) {
     for (const ImportNotice& notice : theme->notices) {
         std::cerr << describeImportNotice(notice) << "\n";
     }
-    std::cout << "wrote " << out.string() << ": " << theme->name << ", font "
-              << theme->fontFamily << " " << theme->fontPixels << " pixels\n";
+    std::cout << "wrote " << out.string() << ": " << theme->name << ", font " << theme->fontFamily
+              << " " << theme->fontPixels << " pixels\n";
     return 0;
 }
 
