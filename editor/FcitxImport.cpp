@@ -43,7 +43,8 @@ QString describeImported(const ImportNotice& n) {
             return QStringLiteral("%1的图片 %2（编辑器无法读取）")
                 .arg(importedPart(n.part), detail);
         case ImportNoticeKind::PinyinMarking:
-            return QStringLiteral("输入法标出的拼音的颜色（%1），拼音串用候选词颜色").arg(detail);
+            return QStringLiteral("输入法标出的拼音的文字和底色（%1），拼音串用候选词颜色")
+                .arg(detail);
         case ImportNoticeKind::OverlayClip: return QStringLiteral("叠加图片的裁剪边距");
         case ImportNoticeKind::HighlightReach:
             return QStringLiteral(

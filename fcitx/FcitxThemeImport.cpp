@@ -503,7 +503,7 @@ private:
             colour(kInputPanel, "HighlightBackgroundColor", 0xA5A5A5FF);
         if ((marked >> 8) != (normal >> 8) || (markedBackground & 0xFF) != 0) {
             char detail[40];
-            std::snprintf(detail, sizeof detail, "#%08x on #%08x", marked, markedBackground);
+            std::snprintf(detail, sizeof detail, "#%08x / #%08x", marked, markedBackground);
             notice(ImportNoticeKind::PinyinMarking, ThemePart::Background, detail);
         }
     }

@@ -29,7 +29,7 @@ enum class ImportNoticeKind {
     ShadowMargin,       // the panel's shadow margin `detail` is drawn as part of the window
     Menu,               // the menu's look: a skin has no menu
     UnreadablePicture,  // `part`'s picture `detail` is one the editor cannot read (SVG): left out
-    PinyinMarking,      // HighlightColor / HighlightBackgroundColor `detail`: the input method's
+    PinyinMarking,      // HighlightColor / HighlightBackgroundColor (`detail`): the input method's
                         // marking of the pinyin, which the skin shows in the candidates' colour
     OverlayClip,        // OverlayClipMargin or HideOverlayIfOversize
     HighlightReach,     // the highlight reaches `detail` (left, top, right, bottom) around the

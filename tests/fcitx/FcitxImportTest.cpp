@@ -466,7 +466,7 @@ TEST(FcitxImportTest, WhatASkinCannotHoldIsListed) {
         {"[InputPanel/TextMargin]\nLeft=-1\n", ImportNoticeKind::BadValue,
          "InputPanel/TextMargin/Left=-1"},
         {"[InputPanel]\nHighlightColor=#ffffff\n", ImportNoticeKind::PinyinMarking,
-         "#ffffffff on #a5a5a5ff"},
+         "#ffffffff / #a5a5a5ff"},
         {"[InputPanel/Background]\nOverlay=deco.png\nHideOverlayIfOversize=True\n",
          ImportNoticeKind::OverlayClip, ""},
         {"[InputPanel/Highlight/Margin]\nLeft=5\nTop=5\nRight=5\nBottom=5\n",

@@ -36,7 +36,7 @@ std::string describeImportNotice(const ImportNotice& n) {
             return "not imported: " + importedPartName(n.part) + "'s picture " + n.detail +
                    ", which the editor cannot read";
         case ImportNoticeKind::PinyinMarking:
-            return "not imported: HighlightColor and HighlightBackgroundColor (" + n.detail +
+            return "not imported: HighlightColor / HighlightBackgroundColor (" + n.detail +
                    "), the pinyin the input method marks; the skin shows the pinyin in NormalColor";
         case ImportNoticeKind::OverlayClip:
             return "not imported: the overlay's clip margin and HideOverlayIfOversize";
