@@ -42,7 +42,9 @@ public:
                     MessageButtons) override {
         return kMessageOk;
     }
-    QString FolderName(QWidget*, const QString&, const QString&) override { return {}; }
+    QString FolderName(QWidget*, const QString&, const QString&, const QStringList&) override {
+        return {};
+    }
     int SavePrompt(QWidget*) override { return kSavePromptNo; }
     bool StartProgram(const QString&, const QString&) override { return false; }
     bool OpenWebPage(const QString&) override { return false; }

@@ -32,6 +32,7 @@
 #include "Environment.h"
 #include "FcitxApply.h"
 #include "FcitxExport.h"
+#include "FcitxImport.h"
 #include "FileWork.h"
 #include "PageFramework.h"
 #include "PictureDrop.h"
@@ -196,6 +197,7 @@ void CAtelierDlg::createMenus() {
         {u"保存 (Ctrl+S)", QKeySequence(Qt::CTRL | Qt::Key_S), &CAtelierDlg::OnSave},
         {u"另存为", {}, &CAtelierDlg::OnSaveAs},
         {u"保存并安装", {}, &CAtelierDlg::OnSaveAndInstall},
+        {u"从 Fcitx5 主题导入…", {}, &CAtelierDlg::OnImportFcitx5},
         {u"导出为 Fcitx5 主题…", {}, &CAtelierDlg::OnExportFcitx5},
         {u"应用到 Fcitx5", {}, &CAtelierDlg::OnApplyFcitx5},
         {u"退出", {}, &CAtelierDlg::OnExit},
@@ -780,6 +782,20 @@ void CAtelierDlg::OnSaveAs() {
     const QString path = saveFileName(QString());
     if (!path.isEmpty()) {
         saveDocument(path);
+    }
+}
+
+// A new skin, unsaved, as the theme makes it: Save asks for a path.
+void CAtelierDlg::OnImportFcitx5() {
+    QString notices;
+    if (!maySetSkinAside() || !ImportFcitxTheme(document_, services_, this, &notices)) {
+        return;
+    }
+    recovery_->Discard();
+    showOpenedSkin({});
+    untitled_ = -1;
+    if (!notices.isEmpty()) {
+        message(notices, MessageIcon::Information);
     }
 }
 

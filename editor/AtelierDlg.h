@@ -79,6 +79,7 @@ public:
     void OnOpen();
     void OnSaveAs();
     void OnSaveAndInstall();
+    void OnImportFcitx5();
     void OnExportFcitx5();
     void OnApplyFcitx5();
     void OnExit() { close(); }

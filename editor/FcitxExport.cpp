@@ -68,7 +68,8 @@ void ExportFcitxTheme(const SkinDocument& document, bool vertical, const QString
         proposed.emplace(folder);
         start = text(folder.string());
     }
-    const QString chosen = services.FolderName(owner, QStringLiteral("导出为 Fcitx5 主题"), start);
+    const QString chosen =
+        services.FolderName(owner, QStringLiteral("导出为 Fcitx5 主题"), start, {});
     if (proposed) {
         proposed->forgetUnused(chosen);
     }

@@ -67,8 +67,25 @@ QString QtPlatformServices::SaveFileName(QWidget* owner, const QString& title,
     return dialog.selectedFiles().front();
 }
 
-QString QtPlatformServices::FolderName(QWidget* owner, const QString& title, const QString& start) {
-    return QFileDialog::getExistingDirectory(owner, title, start);
+QString QtPlatformServices::FolderName(QWidget* owner, const QString& title, const QString& start,
+                                       const QStringList& places) {
+    if (places.isEmpty()) {
+        return QFileDialog::getExistingDirectory(owner, title, start);
+    }
+    QFileDialog dialog(owner, title, start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    // The places go to the dialog's side bar, which only Qt's own dialog has.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QList<QUrl> sideBar = dialog.sidebarUrls();
+    for (const QString& place : places) {
+        sideBar << QUrl::fromLocalFile(place);
+    }
+    dialog.setSidebarUrls(sideBar);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().front();
 }
 
 int QtPlatformServices::ShowMessage(QWidget* owner, const QString& text, const QString& caption,

@@ -10,7 +10,8 @@ public:
     QString OpenFileName(QWidget* owner, const QString& filter) override;
     QString SaveFileName(QWidget* owner, const QString& title, const QString& filter,
                          const QString& defaultExtension) override;
-    QString FolderName(QWidget* owner, const QString& title, const QString& start) override;
+    QString FolderName(QWidget* owner, const QString& title, const QString& start,
+                       const QStringList& places) override;
     int ShowMessage(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon,
                     MessageButtons buttons) override;
     int SavePrompt(QWidget* owner) override;

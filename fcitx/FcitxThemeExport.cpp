@@ -22,11 +22,6 @@ constexpr const char* kBackground = "InputPanel/Background";
 constexpr const char* kMenu = "Menu";
 constexpr const char* kTransparent = "#00000000";
 
-// Fcitx 5's Gravity names, in the order of the skin's alignments 0..8.
-constexpr std::array<const char*, 9> kGravities = {"Top Left",    "Top Center",    "Top Right",
-                                                   "Center Left", "Center",        "Center Right",
-                                                   "Bottom Left", "Bottom Center", "Bottom Right"};
-
 // About a window with a page of candidates: the size a tiled background is tiled to, and the
 // middle put between stretch bands that fill the background.
 constexpr Size kTiledHorizontal{480, 80};
@@ -35,11 +30,6 @@ constexpr Size kTiledVertical{200, 320};
 // The picture slots of the first custom picture of each combined window.
 constexpr int kFirstCustomSlot[2] = {26, 31};
 constexpr int kToolboxPictureSlot = 25;
-// The engine's growth of the focused item under its picture, at 96 DPI.
-constexpr int kFocusPictureGrowth = 3;
-
-// Fcitx 5.1's PageButtonAlignment names for the rows of the skin's alignments.
-constexpr std::array<const char*, 3> kButtonRows = {"Top", "Center", "Bottom"};
 
 void setEdges(ThemeConf& conf, const std::string& section, const Edges& e) {
     conf.set(section, "Left", e.left);
@@ -341,7 +331,7 @@ private:
         const ImageElement& e = *overlay.place;
         const Edges& pad = padding_;
         theme_.conf.set(kBackground, "Overlay", "overlay.png");
-        theme_.conf.set(kBackground, "Gravity", kGravities[std::size_t(e.alignment)]);
+        theme_.conf.set(kBackground, "Gravity", kGravityNames[std::size_t(e.alignment)]);
         theme_.conf.set(kBackground, "OverlayOffsetX",
                         offset(e.x, e.alignment % 3, e.width, pad.left, pad.right));
         theme_.conf.set(kBackground, "OverlayOffsetY",

@@ -4,6 +4,7 @@
 // a few of newer versions, which older ones ignore.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,15 @@ struct ExportOptions {
     bool vertical = false;            // the vertical window instead of the horizontal one
     std::optional<std::string> name;  // the theme's name (UTF-8); the skin's name by default
 };
+
+// Fcitx 5's Gravity names, in the order of the skin's alignments 0..8.
+inline constexpr std::array<const char*, 9> kGravityNames = {
+    "Top Left",     "Top Center",  "Top Right",     "Center Left", "Center",
+    "Center Right", "Bottom Left", "Bottom Center", "Bottom Right"};
+// Fcitx 5.1's PageButtonAlignment names for the rows of the skin's alignments.
+inline constexpr std::array<const char*, 3> kButtonRows = {"Top", "Center", "Bottom"};
+// The engine's growth of the focused item under its picture, at 96 DPI.
+inline constexpr int kFocusPictureGrowth = 3;
 
 // The theme's pictures.
 enum class ThemePart { Background, PrevPage, NextPage, Overlay, Highlight };

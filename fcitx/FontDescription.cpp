@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace tandel::fcitx {
 namespace {
@@ -110,6 +112,58 @@ FontDescription fontDescription(std::string family, bool bold, int pixels) {
     const std::string afterFamily = family.empty() ? "" : isPangoStyleWord(lastWord) ? ", " : " ";
     d.text = family + afterFamily + (bold ? "Bold " : "") + std::to_string(d.points);
     return d;
+}
+
+std::optional<ReadFont> readFontDescription(std::string_view text) {
+    std::vector<std::string_view> words;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = text.find_first_not_of(" \t", at);
+        if (start == std::string_view::npos) {
+            break;
+        }
+        const std::size_t end = std::min(text.find_first_of(" \t", start), text.size());
+        words.push_back(text.substr(start, end - start));
+        at = end;
+    }
+    if (words.empty()) {
+        return std::nullopt;
+    }
+    std::string_view size = words.back();
+    words.pop_back();
+    const bool inPixels = size.ends_with("px");
+    if (inPixels) {
+        size.remove_suffix(2);
+    }
+    double value = 0;
+    const char* end = size.data() + size.size();
+    if (size.empty() || std::from_chars(size.data(), end, value).ptr != end) {
+        return std::nullopt;
+    }
+    const long pixels = std::lround(inPixels ? value : value * 96 / 72);
+    if (pixels < 1 || pixels > 999) {
+        return std::nullopt;
+    }
+    ReadFont font;
+    font.pixels = int(pixels);
+    // Style words end the family; a comma may end it before them.
+    while (!words.empty() && isPangoStyleWord(words.back())) {
+        const std::string_view word = words.back();
+        font.bold = font.bold || sameWord(word, "Bold") || sameWord(word, "Semi-Bold") ||
+                    sameWord(word, "Demi-Bold") || sameWord(word, "Semibold") ||
+                    sameWord(word, "Ultra-Bold") || sameWord(word, "Extra-Bold") ||
+                    sameWord(word, "Heavy") || sameWord(word, "Black");
+        words.pop_back();
+        if (words.empty() || words.back().ends_with(',')) {
+            break;
+        }
+    }
+    for (std::string_view word : words) {
+        font.family += (font.family.empty() ? "" : " ") + std::string(word);
+    }
+    while (!font.family.empty() && (font.family.back() == ',' || font.family.back() == ' ')) {
+        font.family.pop_back();
+    }
+    return font;
 }
 
 }  // namespace tandel::fcitx

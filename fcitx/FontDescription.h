@@ -4,6 +4,7 @@
 // comma only where Pango would otherwise read the family's last word as a style.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,15 @@ struct FontDescription {
 
 // family at pixels pixels (96 dots per inch), bold or not.
 FontDescription fontDescription(std::string family, bool bold, int pixels);
+
+// A font description read back: "Sans 10", "Noto Sans CJK SC, Bold 12", "Sans 16px".
+struct ReadFont {
+    std::string family;  // UTF-8; empty when the description names none
+    bool bold = false;
+    int pixels = 0;  // at 96 dots per inch
+};
+// Nothing when the description ends in no size, or a size outside 1..999 pixels.
+std::optional<ReadFont> readFontDescription(std::string_view text);
 
 // Whether Pango reads word as a style, weight, variant, stretch or gravity word.
 bool isPangoStyleWord(std::string_view word);

@@ -14,6 +14,7 @@
 #include "Font.h"
 #include "MyStatic.h"
 #include "PictureDrop.h"
+#include "PictureLimits.h"
 #include "PlatformServices.h"
 #include "RUZizod.h"
 #include "SkinDocument.h"
@@ -21,8 +22,6 @@
 
 namespace tandel {
 namespace {
-
-constexpr int kMaxPictureWidth = 800, kMaxPictureHeight = 600;
 
 const QString kFilterWithGif = QStringLiteral(
     "澜石输入法预览文件 (*.png;*.bmp;*.jpg;*.jpeg;*.gif)|*.PNG;*.bmp;*.jpg;*.jpeg;*.gif||");

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -26,8 +27,10 @@ public:
     virtual QString OpenFileName(QWidget* owner, const QString& filter) = 0;
     virtual QString SaveFileName(QWidget* owner, const QString& title, const QString& filter,
                                  const QString& defaultExtension) = 0;
-    // A folder, the dialog starting in start.
-    virtual QString FolderName(QWidget* owner, const QString& title, const QString& start) = 0;
+    // A folder, the dialog starting in start; places are folders the dialog offers beside
+    // its usual ones.
+    virtual QString FolderName(QWidget* owner, const QString& title, const QString& start,
+                               const QStringList& places) = 0;
     virtual int ShowMessage(QWidget* owner, const QString& text, const QString& caption,
                             MessageIcon icon, MessageButtons buttons) = 0;
     virtual int SavePrompt(QWidget* owner) = 0;

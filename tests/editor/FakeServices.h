@@ -31,9 +31,11 @@ public:
         saveExtensions << extension;
         return take(saveAnswers);
     }
-    QString FolderName(QWidget*, const QString& title, const QString& start) override {
+    QString FolderName(QWidget*, const QString& title, const QString& start,
+                       const QStringList& places) override {
         folderTitles << title;
         folderStarts << start;
+        folderPlaces.push_back(places);
         return take(folderAnswers);
     }
     int ShowMessage(QWidget*, const QString& text, const QString& caption, MessageIcon icon,
@@ -81,6 +83,7 @@ public:
     std::deque<QString> openAnswers, saveAnswers, folderAnswers;
     std::deque<int> promptAnswers, messageAnswers;
     QStringList openFilters, saveTitles, saveFilters, saveExtensions, folderTitles, folderStarts;
+    std::vector<QStringList> folderPlaces;
     std::vector<ShownMessage> messages;
     int prompts = 0;
     QStringList started, startedParameters, webPages;

@@ -1,7 +1,5 @@
 #include "FcitxThemeExport.h"
 
-#include <fcitx-config/iniparser.h>
-#include <fcitx-config/rawconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <set>
 
 #include "Codecs.h"
+#include "FcitxConf.h"
 #include "Pictures.h"
 #include "SkinDocument.h"
 #include "TestFiles.h"
@@ -21,35 +20,6 @@ namespace {
 
 using testing::pngBytes;
 using testing::TemporaryFolder;
-
-using Conf = std::map<std::string, std::map<std::string, std::string>>;
-
-// theme.conf read back by Fcitx 5's own INI reader: each section with its keys and their values
-// as Fcitx takes them, quotes and escapes undone.
-Conf parse(const std::string& text) {
-    TemporaryFolder folder;
-    const std::filesystem::path file = folder / "theme.conf";
-    testing::writeFile(file,
-                       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-    ::fcitx::RawConfig raw;
-    ::fcitx::readAsIni(raw, file.string());
-    Conf conf;
-    // A section is a path of items ("InputPanel/Background"); a key is an item without items.
-    auto collect = [&](auto& self, const ::fcitx::RawConfig& node,
-                       const std::string& path) -> void {
-        for (const std::string& name : node.subItems()) {
-            std::shared_ptr<const ::fcitx::RawConfig> item = node.get(name);
-            if (item->subItemsSize() == 0) {
-                conf[path][name] = item->value();
-            } else {
-                self(self, *item, path.empty() ? name : path + "/" + name);
-            }
-        }
-    };
-    collect(collect, raw, "");
-    EXPECT_FALSE(conf.contains("")) << "a key outside every section";
-    return conf;
-}
 
 // Every key Fcitx 5.0.21's theme schema has for the sections a theme of ours may write, and the
 // keys of newer versions the export writes: PageButtonAlignment (5.1.0), the comment colours
@@ -126,7 +96,7 @@ bool hasNotice(const FcitxTheme& theme, NoticeKind kind, ThemePart part = ThemeP
 // What every exported theme holds, whatever the skin: only keys Fcitx 5 reads, in the forms it
 // reads them, and pictures that exist and fit their margins.
 void expectSoundTheme(const FcitxTheme& theme) {
-    const Conf conf = parse(theme.conf.text());
+    const Conf conf = readWithFcitx(theme.conf.text());
     for (const auto& [section, keys] : conf) {
         ASSERT_TRUE(schema().contains(section)) << "Fcitx 5 reads no section " << section;
         for (const auto& [key, value] : keys) {
@@ -166,7 +136,7 @@ TEST(FcitxExportTest, NewSkinIsTheBuiltInWindowInTheSkinsColours) {
     SkinDocument document;
     const FcitxTheme theme = exportFcitxTheme(document, {});
     expectSoundTheme(theme);
-    const Conf conf = parse(theme.conf.text());
+    const Conf conf = readWithFcitx(theme.conf.text());
 
     EXPECT_EQ(conf.at("Metadata").at("Name"), "澜石输入法");
     EXPECT_EQ(conf.at("Metadata").at("Author"), "Author");
@@ -220,7 +190,7 @@ TEST(FcitxExportTest, NameOptionAndMetadataTextsReadBackUnchanged) {
     setFixedText(document.header.description, u"山水\n\"画\" \\ 诗 ");
     ExportOptions options;
     options.name = "  Ink wash  ";
-    const Conf conf = parse(exportFcitxTheme(document, options).conf.text());
+    const Conf conf = readWithFcitx(exportFcitxTheme(document, options).conf.text());
     EXPECT_EQ(conf.at("Metadata").at("Name"), "  Ink wash  ");
     EXPECT_EQ(conf.at("Metadata").at("Author"), "李 白");
     EXPECT_EQ(conf.at("Metadata").at("Description"), "山水\n\"画\" \\ 诗 ");
@@ -237,7 +207,7 @@ TEST(FcitxExportTest, DescriptionLineBreaksBecomeLineFeeds) {
         SkinDocument document;
         setFixedText(document.header.description, description);
         const FcitxTheme theme = exportFcitxTheme(document, {});
-        EXPECT_EQ(parse(theme.conf.text()).at("Metadata").at("Description"), expected);
+        EXPECT_EQ(readWithFcitx(theme.conf.text()).at("Metadata").at("Description"), expected);
         EXPECT_EQ(theme.conf.text().find('\r'), std::string::npos) << expected;
     }
 }
@@ -250,7 +220,7 @@ TEST(FcitxExportTest, VerticalTakesTheVerticalWindow) {
     options.vertical = true;
     const FcitxTheme theme = exportFcitxTheme(document, options);
     expectSoundTheme(theme);
-    const Conf conf = parse(theme.conf.text());
+    const Conf conf = readWithFcitx(theme.conf.text());
     EXPECT_EQ(conf.at("InputPanel").at("NormalColor"), "#00ff00ff");
     EXPECT_EQ(conf.at("InputPanel/Background/Margin").at("Left"), "3");
     EXPECT_EQ(conf.at("InputPanel/Background/Margin").at("Top"), "1");
@@ -283,7 +253,7 @@ TEST(FcitxExportTest, TiledBackgroundIsWrittenTiledAsTheEngineTilesIt) {
     TiledSkin skin;
     const FcitxTheme theme = exportFcitxTheme(skin.document, {});
     expectSoundTheme(theme);
-    const Conf conf = parse(theme.conf.text());
+    const Conf conf = readWithFcitx(theme.conf.text());
     const Bitmap panel = decoded(theme, "panel.png");
     // Whole tiles of the 7 x 5 middle, to at least 480 x 80.
     EXPECT_EQ(panel.width(), 3 + 2 + 68 * 7);
@@ -325,7 +295,7 @@ TEST(FcitxExportTest, BandsWiderThanThePictureCountAsNone) {
     skin.document.comboH.header.stretch = {0, 6, 4, 7, 7};
     const FcitxTheme theme = exportFcitxTheme(skin.document, {});
     expectSoundTheme(theme);
-    const auto margin = parse(theme.conf.text()).at("InputPanel/Background/Margin");
+    const auto margin = readWithFcitx(theme.conf.text()).at("InputPanel/Background/Margin");
     EXPECT_EQ(margin.at("Left"), "0") << "7 + 7 > 12";
     EXPECT_EQ(margin.at("Right"), "0");
     EXPECT_EQ(margin.at("Top"), "6") << "6 + 4 fill the 10 rows";
@@ -357,7 +327,7 @@ TEST(FcitxExportTest, BandsThatFillThePictureGetATransparentMiddle) {
         skin.document.comboH.header.stretch = c.stretch;
         const FcitxTheme theme = exportFcitxTheme(skin.document, {});
         expectSoundTheme(theme);
-        const auto margin = parse(theme.conf.text()).at("InputPanel/Background/Margin");
+        const auto margin = readWithFcitx(theme.conf.text()).at("InputPanel/Background/Margin");
         EXPECT_EQ(margin.at("Left"), std::to_string(c.stretch.left)) << c.what;
         EXPECT_EQ(margin.at("Right"), std::to_string(c.stretch.right)) << c.what;
         EXPECT_EQ(margin.at("Top"), std::to_string(c.stretch.top)) << c.what;
@@ -439,7 +409,7 @@ TEST(FcitxExportTest, FirstCustomPictureIsTheOverlayAndTheOthersAreListed) {
     CustomPictureSkin skin;
     const FcitxTheme theme = exportFcitxTheme(skin.document, {});
     expectSoundTheme(theme);
-    const auto background = parse(theme.conf.text()).at("InputPanel/Background");
+    const auto background = readWithFcitx(theme.conf.text()).at("InputPanel/Background");
     EXPECT_EQ(background.at("Overlay"), "overlay.png");
     EXPECT_EQ(background.at("Gravity"), "Bottom Right");
     // The engine's left edge lies 20 to the left of the right side; Fcitx 5 measures to the
@@ -469,8 +439,8 @@ TEST(FcitxExportTest, OverlayOffsetsFollowEveryAlignment) {
     for (const Case& c : cases) {
         CustomPictureSkin skin;
         skin.document.comboH.customPictures[0].alignment = c.alignment;
-        const auto background =
-            parse(exportFcitxTheme(skin.document, {}).conf.text()).at("InputPanel/Background");
+        const auto background = readWithFcitx(exportFcitxTheme(skin.document, {}).conf.text())
+                                    .at("InputPanel/Background");
         EXPECT_EQ(background.at("Gravity"), c.gravity);
         EXPECT_EQ(background.at("OverlayOffsetX"), std::to_string(c.offsetX)) << c.gravity;
         EXPECT_EQ(background.at("OverlayOffsetY"), std::to_string(c.offsetY)) << c.gravity;
@@ -494,7 +464,7 @@ TEST(FcitxExportTest, CustomPicturesTheSkinDoesNotShowAreSkipped) {
         c.change(skin.document);
         const FcitxTheme theme = exportFcitxTheme(skin.document, {});
         expectSoundTheme(theme);
-        const auto background = parse(theme.conf.text()).at("InputPanel/Background");
+        const auto background = readWithFcitx(theme.conf.text()).at("InputPanel/Background");
         // Custom picture 3 moves up to the overlay.
         EXPECT_EQ(background.at("Gravity"), "Top Left") << c.what;
         EXPECT_FALSE(hasNotice(theme, NoticeKind::CustomPicture, ThemePart::Overlay, 1)) << c.what;
@@ -540,7 +510,7 @@ TEST(FcitxExportTest, PicturesThatCannotBeDrawnAreLeftOutAndSaidSo) {
         const FcitxTheme theme = exportFcitxTheme(document, {});
         expectSoundTheme(theme);
         EXPECT_TRUE(hasNotice(theme, NoticeKind::Undrawable, c.part)) << c.what;
-        const Conf conf = parse(theme.conf.text());
+        const Conf conf = readWithFcitx(theme.conf.text());
         if (c.part == ThemePart::Background) {
             EXPECT_FALSE(conf.contains("InputPanel/Background")) << c.what;
             EXPECT_EQ(conf.at("Menu/Background").at("Color"), "#ffffffff") << c.what;
@@ -628,7 +598,7 @@ TEST(FcitxExportTest, ACustomPictureThatHangsOutIsKeptWhole) {
         {"inside", {kTopLeft, 2, 3, 10, 8, 26}, {0, 0, 0, 0}, 2, 3},
     };
     SkinDocument plain;
-    const Conf base = parse(exportFcitxTheme(plain, {}).conf.text());
+    const Conf base = readWithFcitx(exportFcitxTheme(plain, {}).conf.text());
     const Bitmap basePanel = decoded(exportFcitxTheme(plain, {}), "panel.png");
     for (const Case& c : cases) {
         CustomPictureSkin skin;
@@ -636,7 +606,7 @@ TEST(FcitxExportTest, ACustomPictureThatHangsOutIsKeptWhole) {
         skin.document.comboH.customPictures[0] = c.place;
         const FcitxTheme theme = exportFcitxTheme(skin.document, {});
         expectSoundTheme(theme);
-        const Conf conf = parse(theme.conf.text());
+        const Conf conf = readWithFcitx(theme.conf.text());
         const Edges& p = c.padding;
         const Bitmap panel = decoded(theme, "panel.png");
         ASSERT_EQ(panel.width(), basePanel.width() + p.left + p.right) << c.what;
@@ -697,7 +667,7 @@ TEST(FcitxExportTest, TheFocusedCandidatePictureIsTheHighlight) {
         document.pictureIncluded[24] = c.included ? 1 : 0;
         const FcitxTheme theme = exportFcitxTheme(document, {});
         expectSoundTheme(theme);
-        const Conf conf = parse(theme.conf.text());
+        const Conf conf = readWithFcitx(theme.conf.text());
         const auto& highlight = conf.at("InputPanel/Highlight");
         EXPECT_EQ(highlight.at("Color"), "#00000000") << c.what;
         EXPECT_EQ(highlight.contains("Image"), c.written) << c.what;
@@ -726,7 +696,7 @@ TEST(FcitxExportTest, MenuMarksArePicturesInTheMenuTextColour) {
     document.comboH.candText.colour = 0xFF20A040;  // COLORREF: red 0x40, green 0xA0, blue 0x20
     const FcitxTheme theme = exportFcitxTheme(document, {});
     expectSoundTheme(theme);
-    const Conf conf = parse(theme.conf.text());
+    const Conf conf = readWithFcitx(theme.conf.text());
     EXPECT_EQ(conf.at("Menu/CheckBox").at("Image"), "check.png");
     EXPECT_EQ(conf.at("Menu/SubMenu").at("Image"), "arrow.png");
     EXPECT_FALSE(conf.at("Menu/CheckBox").contains("Color")) << "a colour fills the whole box";
@@ -764,7 +734,7 @@ TEST(FcitxExportTest, HighlightColourIsThePinyinColour) {
         SkinDocument document;
         document.comboH.compText.colour = colour;
         const FcitxTheme theme = exportFcitxTheme(document, {});
-        const Conf conf = parse(theme.conf.text());
+        const Conf conf = readWithFcitx(theme.conf.text());
         EXPECT_EQ(conf.at("InputPanel").at("HighlightColor"), expected);
         EXPECT_EQ(conf.at("InputPanel").at("HighlightCandidateColor"), "#de3414ff")
             << "the focused candidate keeps its own colour";
@@ -780,19 +750,19 @@ TEST(FcitxExportTest, PageButtonAlignmentFollowsTheButtonsRow) {
         SkinDocument document;
         document.comboH.prevPageButton.alignment = alignment;
         document.comboH.nextPageButton.alignment = alignment;
-        const Conf conf = parse(exportFcitxTheme(document, {}).conf.text());
+        const Conf conf = readWithFcitx(exportFcitxTheme(document, {}).conf.text());
         EXPECT_EQ(conf.at("InputPanel").at("PageButtonAlignment"), expected) << alignment;
     }
     SkinDocument outside;
     outside.comboH.prevPageButton.alignment = 9;
-    const Conf conf = parse(exportFcitxTheme(outside, {}).conf.text());
+    const Conf conf = readWithFcitx(exportFcitxTheme(outside, {}).conf.text());
     EXPECT_FALSE(conf.at("InputPanel").contains("PageButtonAlignment"));
 }
 
 TEST(FcitxExportTest, CommentColourServesBothCandidateKinds) {
     SkinDocument document;
     document.comboH.header.auxColour = 0xFF102030;
-    const Conf conf = parse(exportFcitxTheme(document, {}).conf.text());
+    const Conf conf = readWithFcitx(exportFcitxTheme(document, {}).conf.text());
     EXPECT_EQ(conf.at("InputPanel").at("CandidateCommentColor"), "#302010ff");
     EXPECT_EQ(conf.at("InputPanel").at("HighlightCandidateCommentColor"), "#302010ff");
 }
@@ -932,7 +902,7 @@ TEST(FcitxExportTest, ValuesAreEscapedAsFcitxWritesThem) {
         // And Fcitx reads each back as it was.
         ThemeConf conf;
         conf.set("Metadata", "Description", value);
-        EXPECT_EQ(parse(conf.text()).at("Metadata").at("Description"), value) << escaped;
+        EXPECT_EQ(readWithFcitx(conf.text()).at("Metadata").at("Description"), value) << escaped;
     }
 }
 

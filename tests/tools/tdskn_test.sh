@@ -180,6 +180,35 @@ grep -qF "not exported: the status bar" "$work/err" ||
 refuse "apply-fcitx5 of a damaged skin" "zlib stream" as_user "$tdskn" apply-fcitx5 "$work/cut.tdskn" --name cut
 [ ! -e "$user/data/fcitx5/themes/cut" ] || { echo "FAILED: a refused apply made its folder"; failures=$((failures + 1)); }
 refuse "apply-fcitx5 with a folder" "expected one skin file" "$tdskn" apply-fcitx5 "$skin" "$work/t4"
+# A Fcitx 5 theme as a new skin: the skin opens, the notices one a line, and the refusals write
+# nothing.
+check "import-fcitx5 --help" "$tdskn" import-fcitx5 --help
+contains "import-fcitx5 --help" "Usage: tdskn import-fcitx5"
+imported="$work/imported.tdskn"
+check "import-fcitx5 of our own export" "$tdskn" import-fcitx5 "$theme" "$imported" --font "Sans, 12"
+check "the imported skin opens" "$tdskn" verify "$imported"
+check "import-fcitx5 again" "$tdskn" import-fcitx5 "$theme" "$work/again.tdskn"
+grep -qxF "not imported: the menu (a skin has none)" "$work/err" ||
+    { echo "FAILED: import-fcitx5 did not list the menu"; cat "$work/err"; failures=$((failures + 1)); }
+before=$(md5sum <"$imported")
+refuse "import-fcitx5 over a skin" "exists; add --force" "$tdskn" import-fcitx5 "$theme" "$imported"
+[ "$(md5sum <"$imported")" = "$before" ] ||
+    { echo "FAILED: import-fcitx5 without --force changed the skin"; failures=$((failures + 1)); }
+check "import-fcitx5 --force" "$tdskn" import-fcitx5 "$theme" "$imported" --force
+mkdir -p "$work/bad-theme"
+refuse "import-fcitx5 without theme.conf" "has no theme.conf" \
+    "$tdskn" import-fcitx5 "$work/bad-theme" "$work/bad.tdskn"
+printf '[InputPanel/Background]\nImage=gone.png\n' >"$work/bad-theme/theme.conf"
+refuse "import-fcitx5 of a missing picture" "gone.png is missing" \
+    "$tdskn" import-fcitx5 "$work/bad-theme" "$work/bad.tdskn"
+printf '[Metadata]\nName=\304\254\310\317\n' >"$work/bad-theme/theme.conf"
+refuse "import-fcitx5 of a theme.conf in GBK" "not UTF-8" \
+    "$tdskn" import-fcitx5 "$work/bad-theme" "$work/bad.tdskn"
+refuse "import-fcitx5 with a font without a size" "ends in a size" \
+    "$tdskn" import-fcitx5 "$theme" "$work/bad.tdskn" --font Sans
+[ ! -e "$work/bad.tdskn" ] || { echo "FAILED: a refused import wrote a skin"; failures=$((failures + 1)); }
+refuse "import-fcitx5 without a skin file" "expected a theme folder and a skin file" \
+    "$tdskn" import-fcitx5 "$theme"
 
 [ "$failures" -eq 0 ] && echo "tdskn: all checks passed"
 exit $((failures > 0))

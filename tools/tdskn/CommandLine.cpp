@@ -92,6 +92,20 @@ const std::map<std::string, std::string> kCommandHelp = {
      "next start. The folder is named after the skin, or NAME, as export-fcitx5 names it. What\n"
      "the theme cannot hold is listed on standard error, one line each. Exits with 1 when a\n"
      "running Fcitx 5 refused to reload.\n"},
+    {"import-fcitx5",
+     "Usage: tdskn import-fcitx5 THEME_DIR OUT.tdskn [--font \"FAMILY, SIZE\"] [--force]\n"
+     "\n"
+     "Reads a Fcitx 5 classic UI theme (THEME_DIR/theme.conf and its pictures) into a new skin\n"
+     "that every window wears: the panel's background with its margins as stretch bands, or its\n"
+     "colours drawn as Fcitx 5 draws them; the overlay as the first custom picture; the content\n"
+     "and text margins; the text, focused-candidate and comment colours; the highlight as the\n"
+     "focused-candidate picture; the page buttons with the states Fcitx 5 shows. The font comes\n"
+     "from --font, else the theme's [InputPanel] Font, else Font= in the user's classicui.conf,\n"
+     "else Fcitx 5's Sans 10. What a skin cannot hold (blur, the menu, the shadow margin, SVG\n"
+     "pictures) is listed on standard error, one line each. A theme without theme.conf, with a\n"
+     "theme.conf that is not UTF-8, or with a picture that is missing, unreadable or larger than\n"
+     "800 x 600 pixels is refused and nothing is written. An existing OUT is replaced only with\n"
+     "--force.\n"},
     {"decode",
      "Usage: tdskn decode IMAGE OUT.png [--frames DIR]\n"
      "\n"

@@ -14,6 +14,7 @@
 #include "ExportCommand.h"
 #include "FileBytes.h"
 #include "ImageCommands.h"
+#include "ImportCommand.h"
 #include "LayoutCommand.h"
 #include "PictureSniff.h"
 #include "RenderCommand.h"
@@ -53,6 +54,7 @@ constexpr const char* kUsage =
     "               [--json]\n"
     "  tdskn setup-host DIR\n"
     "  tdskn export-fcitx5 SKIN.tdskn DIR [--vertical] [--name NAME] [--force]\n"
+    "  tdskn import-fcitx5 THEME_DIR OUT.tdskn [--font \"FAMILY, SIZE\"] [--force]\n"
     "  tdskn apply-fcitx5 SKIN.tdskn [--vertical] [--name NAME]\n"
     "  tdskn COMMAND --help\n"
     "  tdskn --version\n";
@@ -246,6 +248,9 @@ int main(int argc, char** argv) {
     }
     if (command == "apply-fcitx5") {
         return tdskn::runApplyFcitx5(args);
+    }
+    if (command == "import-fcitx5") {
+        return tdskn::runImportFcitx5(args);
     }
     return runExtract(args);
 }

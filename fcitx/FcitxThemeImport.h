@@ -1,0 +1,92 @@
+// A Fcitx 5 classic UI theme folder (theme.conf and its pictures) read into a skin: the inverse
+// of exportFcitxTheme. Every window of the skin wears the theme's input panel. What a skin cannot
+// hold is listed as notices; a theme the editor cannot take whole is refused and nothing changes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FcitxThemeExport.h"
+
+namespace tandel {
+class SkinDocument;
+}
+
+namespace tandel::fcitx {
+
+struct ImportOptions {
+    // A font description ("FAMILY, SIZE") that goes before the theme's and classicui.conf's.
+    std::optional<std::string> font;
+    // Where the user's classicui.conf is; userClassicUiConf() when not given.
+    std::optional<std::filesystem::path> classicUiConf;
+};
+
+enum class ImportNoticeKind {
+    Blur,               // EnableBlur or BlurMargin: a skin draws no blur behind the window
+    ShadowMargin,       // the panel's shadow margin `detail` is drawn as part of the window
+    Menu,               // the menu's look: a skin has no menu
+    UnreadablePicture,  // `part`'s picture `detail` is one the editor cannot read (SVG): left out
+    PinyinMarking,      // HighlightColor / HighlightBackgroundColor (`detail`): the input method's
+                        // marking of the pinyin, which the skin shows in the candidates' colour
+    OverlayClip,        // OverlayClipMargin or HideOverlayIfOversize
+    HighlightReach,     // the highlight reaches `detail` (left, top, right, bottom) around the
+                        // candidate; the skin's focused-candidate picture reaches 3 pixels
+    CandidateGap,   // Fcitx 5 leaves `detail` pixels between the candidates of a row (TextMargin
+                    // Left + Right); the skin's row leaves the engine's gap
+    NoPageButtons,  // the theme has not both page-button pictures: the skin keeps its arrows
+    TextCut,        // the theme's `detail` (Name, Author, Description) is cut to what the skin
+                    // holds
+    BadValue,       // `detail` ("Section/Key=value") is not a value Fcitx 5 takes: its default
+                    // is used
+};
+
+struct ImportNotice {
+    ImportNoticeKind kind;
+    ThemePart part = ThemePart::Background;
+    std::string detail;
+};
+
+// A picture of the skin: a file's bytes and its size in pixels.
+struct SkinPictureFile {
+    std::vector<std::uint8_t> bytes;
+    int width = 0;
+    int height = 0;
+};
+
+// The theme as the skin will hold it.
+struct ImportedTheme {
+    std::string name, author, description;  // UTF-8, as the skin holds them
+    SkinPictureFile background;
+    Edges bands;  // the background's stretch bands
+    std::optional<SkinPictureFile> overlay;
+    int overlayAlignment = 0;  // the skin's alignment 0..8
+    int overlayX = 0, overlayY = 0;
+    Edges content, text;  // ContentMargin, TextMargin
+    // COLORREF values (red in the low byte), opaque.
+    std::uint32_t normalColour = 0, focusColour = 0, commentColour = 0;
+    std::optional<SkinPictureFile> highlight;
+    // Four-frame strips (normal, hover, pressed, unavailable); width is one frame's.
+    std::optional<SkinPictureFile> prevPage, nextPage;
+    int buttonRow = 2;  // 0 top, 1 centre, 2 bottom of the window's right side
+    std::string fontFamily;
+    int fontPixels = 0;
+    bool bold = false;
+    std::vector<ImportNotice> notices;
+};
+
+// Reads the theme in folder; nothing when it is refused (why says why): no theme.conf, a
+// theme.conf that is not UTF-8, a picture that is missing, unreadable, outside the folder or
+// larger than the editor takes.
+std::optional<ImportedTheme> readFcitxTheme(const std::filesystem::path& folder,
+                                            const ImportOptions& options, std::string* why);
+
+// Makes document a new skin that wears the theme in every window.
+void applyFcitxTheme(const ImportedTheme& theme, SkinDocument& document);
+
+// $XDG_CONFIG_HOME/fcitx5/conf/classicui.conf (~/.config/...); nothing when neither is known.
+std::optional<std::filesystem::path> userClassicUiConf();
+
+}  // namespace tandel::fcitx
