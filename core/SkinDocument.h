@@ -99,6 +99,8 @@ public:
     // Pictures. Slots outside 7..101 (and empty paths, for imports) are ignored.
     void importPicture(int slot, const std::filesystem::path& path);
     void loadPictureFile(int slot, const std::filesystem::path& path);
+    // Borrows bytes, which must outlive the picture: the opened file's data or a built-in
+    // picture. Bytes of the caller's own are adopted instead: pictures[slot].adopt(bytes).
     void setPictureData(int slot, std::span<const std::uint8_t> bytes);
     void resetPictureToDefault(int slot);
     void restorePicture(int slot);
