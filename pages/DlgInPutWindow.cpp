@@ -529,19 +529,7 @@ void CDlgInPutWindow::DrawEditArea(QPainter& painter, QSize size) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     if (zoom > 1) {
         // Only the skin pixels the view shows: at 800 % the picture is 64 times its area.
-        const QRect visible = painter.hasClipping()
-                                  ? rect.intersected(painter.clipBoundingRect().toAlignedRect())
-                                  : rect;
-        const QRect source(QPoint(int((visible.left() - rect.left()) / factor),
-                                  int((visible.top() - rect.top()) / factor)),
-                           QPoint(int((visible.right() - rect.left()) / factor),
-                                  int((visible.bottom() - rect.top()) / factor)));
-        if (!visible.isEmpty()) {
-            painter.drawImage(
-                QRectF(rect.left() + source.left() * factor, rect.top() + source.top() * factor,
-                       source.width() * factor, source.height() * factor),
-                picture_, source);
-        }
+        zoomed_.Draw(painter, picture_, rect, factor);
     } else {
         painter.drawImage(rect, picture_);
     }

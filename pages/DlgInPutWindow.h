@@ -17,6 +17,7 @@
 #include "GuideTracker.h"
 #include "TreePage.h"
 #include "WindowGuides.h"
+#include "ZoomedPicture.h"
 
 class QRadioButton;
 class QTreeWidget;
@@ -154,6 +155,7 @@ private:
 
     // The edit area's picture, and the slot and revision of the bytes it was decoded from.
     QImage picture_;
+    ZoomedPicture zoomed_;
     int pictureSlot_ = -1;
     std::uint64_t pictureRevision_ = 0;
     // Where the edit area showed it last, and the preview guides drawn last.
