@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "CommandLine.h"
+#include "ExportCommand.h"
 #include "FcitxNotices.h"
 #include "SkinSource.h"
 #include "ThemeApply.h"
@@ -23,11 +24,7 @@ int runApplyFcitx5(const std::vector<std::string>& args) {
     if (std::string problem = loadSkinSource(a, document); !problem.empty()) {
         return fail(problem);
     }
-    ExportOptions options;
-    options.vertical = a.options.contains("--vertical");
-    if (auto name = a.options.find("--name"); name != a.options.end()) {
-        options.name = name->second;
-    }
+    const ExportOptions options = exportOptionsOf(a);
     std::string why;
     const std::optional<AppliedTheme> applied =
         applyFcitxTheme(document, options, a.positional[0], &why);

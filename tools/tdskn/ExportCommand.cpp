@@ -19,6 +19,15 @@ constexpr const char* kFcitxConfigPath = "~/.config/fcitx5/config";
 
 }  // namespace
 
+ExportOptions exportOptionsOf(const Arguments& a) {
+    ExportOptions options;
+    options.vertical = a.options.contains("--vertical");
+    if (auto name = a.options.find("--name"); name != a.options.end()) {
+        options.name = name->second;
+    }
+    return options;
+}
+
 int runExportFcitx5(const std::vector<std::string>& args) {
     Arguments a = parseArguments(args, {"--name"}, {"--vertical", "--force"});
     if (!a.error.empty()) {
@@ -31,11 +40,7 @@ int runExportFcitx5(const std::vector<std::string>& args) {
     if (std::string problem = loadSkinSource(a, document); !problem.empty()) {
         return fail(problem);
     }
-    ExportOptions options;
-    options.vertical = a.options.contains("--vertical");
-    if (auto name = a.options.find("--name"); name != a.options.end()) {
-        options.name = name->second;
-    }
+    const ExportOptions options = exportOptionsOf(a);
     const FcitxTheme theme = exportFcitxTheme(document, options);
 
     fs::path folder = fs::absolute(a.positional[1]).lexically_normal();

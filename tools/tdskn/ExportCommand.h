@@ -4,8 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
+#include "FcitxThemeExport.h"
+
 namespace tandel::tdskn {
 
 int runExportFcitx5(const std::vector<std::string>& args);
+
+// The export's options as --vertical and --name give them, for every command that exports.
+fcitx::ExportOptions exportOptionsOf(const Arguments& a);
 
 }  // namespace tandel::tdskn
