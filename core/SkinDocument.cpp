@@ -216,6 +216,18 @@ void SkinDocument::setPictureData(int slot, std::span<const std::uint8_t> bytes)
     picturePaths[std::size_t(slot)].clear();
 }
 
+PictureKey SkinDocument::pictureKeyOf(int slot) const {
+    if (!isPictureSlot(slot)) {
+        return {};
+    }
+    const PictureSlot& picture = pictures[std::size_t(slot)];
+    if (keyMemoRevision_[std::size_t(slot)] != picture.revision()) {
+        keyMemo_[std::size_t(slot)] = pictureKey(picture.bytes());
+        keyMemoRevision_[std::size_t(slot)] = picture.revision();
+    }
+    return keyMemo_[std::size_t(slot)];
+}
+
 void SkinDocument::resetPictureToDefault(int slot) {
     if (slot < 0 || slot >= kSlotCount) {
         return;
@@ -363,12 +375,19 @@ void SkinDocument::adoptOpenedFile(OpenedSkinFile&& file) {
 
     std::span<const std::uint8_t> data = openedData();
     for (int slot = kFirstPictureSlot; slot < kSlotCount; ++slot) {
-        const DirEntry& entry = openedPictures[slot];
-        if (file.contents.present[slot]) {
-            setPictureData(slot, data.subspan(entry.offset, entry.size));
-        } else if (slot == 10 && file.contents.present[9]) {
+        int from = slot;
+        if (!file.contents.present[slot]) {
             // A skin without its own vertical background uses the horizontal one.
-            setPictureData(slot, data.subspan(openedPictures[9].offset, openedPictures[9].size));
+            if (slot != 10 || !file.contents.present[9]) {
+                continue;
+            }
+            from = 9;
+        }
+        const DirEntry& entry = openedPictures[from];
+        setPictureData(slot, data.subspan(entry.offset, entry.size));
+        if (file.pictureKeys) {
+            keyMemo_[std::size_t(slot)] = (*file.pictureKeys)[std::size_t(from)];
+            keyMemoRevision_[std::size_t(slot)] = pictures[std::size_t(slot)].revision();
         }
     }
     openedFromFile = 1;

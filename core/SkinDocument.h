@@ -140,6 +140,8 @@ public:
     // The keys of the pictures the last layout put into the payload, by slot (zero for the
     // others). Each is worked out once per change of its picture.
     const std::array<PictureKey, kSlotCount>& payloadPictureKeys() const { return payloadKeys_; }
+    // The key of a slot's picture as it is now, worked out once per change of the picture.
+    PictureKey pictureKeyOf(int slot) const;
     // The data area of the last opened file (what its picture entries point into).
     std::span<const std::uint8_t> openedData() const;
 
@@ -191,8 +193,8 @@ private:
     std::vector<LaidOutPicture> laidOutPictures_;
     std::uint32_t laidOutPicturesAt_ = 0;
     std::array<PictureKey, kSlotCount> payloadKeys_{};
-    std::array<PictureKey, kSlotCount> keyMemo_{};
-    std::array<std::uint64_t, kSlotCount> keyMemoRevision_{};  // the revision each key is of
+    mutable std::array<PictureKey, kSlotCount> keyMemo_{};
+    mutable std::array<std::uint64_t, kSlotCount> keyMemoRevision_{};  // the revision of each key
     // The whole inflated payload of the opened file, shared with the snapshots whose pictures
     // borrow from it.
     std::shared_ptr<const std::vector<std::uint8_t>> openedPayload_;

@@ -3,6 +3,7 @@
 // that names the check and the offset.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "PictureKey.h"
 #include "SkinFile.h"
 #include "SkinSections.h"
 
@@ -34,6 +36,9 @@ struct SkinFileContents {
 struct OpenedSkinFile {
     SkinFileContents contents;
     SkinSections sections;
+    // The keys of the pictures present, when the opener worked them out beforehand (off the
+    // window's thread), so that adopting the file needs no pass over their bytes.
+    std::optional<std::array<PictureKey, kSlotCount>> pictureKeys;
 };
 
 // Reads the header of a file longer than the header itself.

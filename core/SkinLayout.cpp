@@ -226,11 +226,7 @@ void SkinDocument::layOut() {
         const int slot = topEntries[i].id;
         const PictureSlot& picture = pictures[std::size_t(slot)];
         laidOut.push_back({slot, picture.revision()});
-        if (keyMemoRevision_[std::size_t(slot)] != picture.revision()) {
-            keyMemo_[std::size_t(slot)] = pictureKey(picture.bytes());
-            keyMemoRevision_[std::size_t(slot)] = picture.revision();
-        }
-        payloadKeys_[std::size_t(slot)] = keyMemo_[std::size_t(slot)];
+        payloadKeys_[std::size_t(slot)] = pictureKeyOf(slot);
     }
     const std::uint32_t picturesAt =
         topCount > kSectionCount ? topEntries[kSectionCount].offset : std::uint32_t(total);

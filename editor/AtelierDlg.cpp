@@ -875,11 +875,11 @@ void CAtelierDlg::OpenFile(const QString& path) {
         message(QStringLiteral("文件不支持编辑，请重新选择。"), MessageIcon::Information);
         return;
     }
-    std::optional<OpenedSkinFile> file = fileWork_->Open(path);
-    if (!file) {
+    std::optional<OpenedSkin> opened = fileWork_->Open(path);
+    if (!opened) {
         return;
     }
-    document_.adoptOpenedFile(std::move(*file));
+    document_.adoptOpenedFile(std::move(opened->file));
     recovery_->Discard();
     showOpenedSkin(path);
     recent_->Add(path);

@@ -14,7 +14,6 @@
 
 #include "AtelierDlg.h"
 #include "SkinDocument.h"
-#include "SkinFileReader.h"
 #include "SnapshotSave.h"
 #include "WorkProgress.h"
 
@@ -124,11 +123,16 @@ bool FileWork::run(const QString& label, bool cancellable,
     return !progress.cancelled();
 }
 
-std::optional<OpenedSkinFile> FileWork::Open(const QString& path) {
-    std::optional<OpenedSkinFile> opened;
+std::optional<OpenedSkin> FileWork::Open(const QString& path) {
+    std::optional<OpenedSkin> opened;
     const std::filesystem::path file = path.toStdU16String();
     const bool finished = run(QStringLiteral("正在打开…"), true, [&](WorkProgress& progress) {
-        opened = openSkinFile(file, nullptr, SignatureCheck::Required, &progress);
+        std::optional<OpenedSkinFile> read =
+            openSkinFile(file, nullptr, SignatureCheck::Required, &progress);
+        if (read) {
+            PreparedPictures pictures = PreparedPictures::prepare(*read, &progress);
+            opened = OpenedSkin{std::move(*read), std::move(pictures)};
+        }
     });
     if (!finished) {
         return std::nullopt;

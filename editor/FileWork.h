@@ -13,13 +13,21 @@
 #include <string>
 #include <vector>
 
+#include "PreparedPictures.h"
+#include "SkinFileReader.h"
+
 class QWidget;
 
 namespace tandel {
 
 class SkinDocument;
 class WorkProgress;
-struct OpenedSkinFile;
+
+// A skin file read, checked and inflated, with its pictures decoded for the preview.
+struct OpenedSkin {
+    OpenedSkinFile file;
+    PreparedPictures pictures;
+};
 
 class FileWork : public QObject {
     Q_OBJECT
@@ -28,9 +36,9 @@ public:
     explicit FileWork(QWidget* owner);
     ~FileWork() override;
 
-    // The skin file read, checked and inflated; nothing when it cannot be opened or the user
-    // cancelled, and then the document was never touched.
-    std::optional<OpenedSkinFile> Open(const QString& path);
+    // The skin file opened; nothing when it cannot be opened or the user cancelled, and then
+    // the document was never touched.
+    std::optional<OpenedSkin> Open(const QString& path);
     // Writes the document as it is now to path; why receives the reason of a failure.
     bool Save(SkinDocument& document, const QString& path, std::string* why);
 

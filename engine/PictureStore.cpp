@@ -36,12 +36,26 @@ SharedBytes PictureStore::intern(std::span<const std::uint8_t> bytes, const Pict
 
 std::unique_ptr<RUZizodGdi> PictureStore::load(std::span<const std::uint8_t> bytes,
                                                const PictureKey& key) {
+    {
+        std::lock_guard guard(lock_);
+        Entries::iterator entry = find(key);
+        if (entry->decoded) {
+            std::unique_ptr<RUZizodGdi> copy = entry->loaded ? entry->loaded->Copy() : nullptr;
+            trim(true);
+            return copy;
+        }
+    }
+    // Decoded without the lock, so that a thread opening a skin does not hold up the window's
+    // thread, and two threads may decode different pictures at once.
+    auto picture = std::make_unique<RUZizodGdi>();
+    if (bytes.empty() || !picture->LoadFromMemory(bytes.data(), std::int64_t(bytes.size()))) {
+        picture.reset();
+    }
     std::lock_guard guard(lock_);
     Entries::iterator entry = find(key);
     if (!entry->decoded) {
         entry->decoded = true;
-        auto picture = std::make_unique<RUZizodGdi>();
-        if (!bytes.empty() && picture->LoadFromMemory(bytes.data(), std::int64_t(bytes.size()))) {
+        if (picture) {
             const std::size_t cost = picture->PixelBytes();
             entry->cost += cost;
             keptBytes_ += cost;

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "CxImage.h"
+#include "PictureStore.h"
 
 namespace tandel {
 
@@ -19,8 +20,13 @@ QImage toQImage(const CxImage& image) {
 }  // namespace
 
 QImage DecodePicture(std::span<const std::uint8_t> bytes) {
-    CxImage image;
-    return !bytes.empty() && image.decode(bytes) ? toQImage(image) : QImage();
+    if (bytes.empty()) {
+        return {};
+    }
+    // The preview's engine decodes the same pictures; each is decoded once for both.
+    const std::unique_ptr<RUZizodGdi> picture =
+        PictureStore::Instance().load(bytes, pictureKey(bytes));
+    return picture ? toQImage(picture->Image()) : QImage();
 }
 
 CMyStatic::CMyStatic(QWidget* parent) : QWidget(parent) {}

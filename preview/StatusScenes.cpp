@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "PictureStore.h"
+
 namespace tandel {
 namespace {
 
@@ -27,20 +29,24 @@ int scaledLength(int value, double scale) {
 
 }  // namespace
 
-void StatusPictureCache::refresh(Entry& entry, const PictureSlot& slot) {
-    if (entry.decoded && entry.revision == slot.revision()) {
+void StatusPictureCache::refresh(Entry& entry, const SkinDocument& document, int slot) {
+    const PictureSlot& picture = document.pictures[std::size_t(slot)];
+    if (entry.decoded && entry.revision == picture.revision()) {
         return;
     }
-    entry.picture = slot.empty() ? nullptr : CreateImageFromMemory(slot.data(), slot.size());
-    entry.revision = slot.revision();
+    // A copy of the picture the engine decoded (or will), sharing its pixels.
+    entry.picture = picture.empty() ? nullptr
+                                    : PictureStore::Instance().load(picture.bytes(),
+                                                                    document.pictureKeyOf(slot));
+    entry.revision = picture.revision();
     entry.decoded = true;
     entry.states = 0;
 }
 
 void StatusPictureCache::reload(const SkinDocument& document) {
-    refresh(background_, document.pictures[kBackgroundSlot]);
+    refresh(background_, document, kBackgroundSlot);
     for (int k = 0; k < int(customs_.size()); ++k) {
-        refresh(customs_[std::size_t(k)], document.pictures[std::size_t(kFirstCustomSlot + k)]);
+        refresh(customs_[std::size_t(k)], document, kFirstCustomSlot + k);
     }
 }
 
@@ -74,7 +80,7 @@ RUZizodGdi* StatusPictureCache::item(const SkinDocument& document, int slot, int
         return nullptr;
     }
     Entry& entry = items_[std::size_t(index)];
-    refresh(entry, document.pictures[std::size_t(slot)]);
+    refresh(entry, document, slot);
     if (!entry.picture) {
         return nullptr;
     }
@@ -83,7 +89,7 @@ RUZizodGdi* StatusPictureCache::item(const SkinDocument& document, int slot, int
         // A cut into another count starts from the whole picture again.
         if (entry.states != 0) {
             entry.decoded = false;
-            refresh(entry, document.pictures[std::size_t(slot)]);
+            refresh(entry, document, slot);
         }
         entry.picture->SplitHorizontal(states);
         entry.states = states;

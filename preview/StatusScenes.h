@@ -39,7 +39,7 @@ private:
         bool decoded = false;
         int states = 0;
     };
-    static void refresh(Entry& entry, const PictureSlot& slot);
+    static void refresh(Entry& entry, const SkinDocument& document, int slot);
 
     Entry background_;
     std::array<Entry, 5> customs_;
