@@ -1,39 +1,73 @@
 #include "PreparedPictures.h"
 
+#include <algorithm>
+#include <atomic>
+#include <new>
+#include <thread>
+
 #include "SkinFileReader.h"
 #include "WorkProgress.h"
 
 namespace tandel {
 
 PreparedPictures PreparedPictures::prepare(OpenedSkinFile& file, WorkProgress* progress) {
-    PreparedPictures prepared;
     const SkinFileContents& contents = file.contents;
-    if (progress != nullptr) {
-        std::uint64_t total = 0;
-        for (int slot = kFirstPictureSlot; slot < kSlotCount; ++slot) {
-            total += contents.present[slot] ? contents.entries[slot].size : 0;
+    std::vector<int> slots;
+    std::uint64_t total = 0;
+    for (int slot = kFirstPictureSlot; slot < kSlotCount; ++slot) {
+        if (contents.present[slot]) {
+            slots.push_back(slot);
+            total += contents.entries[slot].size;
         }
+    }
+    if (progress != nullptr) {
         progress->addToTotal(total);
     }
+    // The largest first, so that the threads finish close together.
+    std::ranges::sort(slots, [&](int a, int b) {
+        return contents.entries[a].size > contents.entries[b].size;
+    });
+
     std::array<PictureKey, kSlotCount> keys{};
-    PictureStore& store = PictureStore::Instance();
-    for (int slot = kFirstPictureSlot; slot < kSlotCount; ++slot) {
-        if (!contents.present[slot]) {
-            continue;
+    std::vector<SharedBytes> held(slots.size());
+    std::atomic<std::size_t> next{0};
+    auto prepareSome = [&] {
+        PictureStore& store = PictureStore::Instance();
+        for (std::size_t i = next++; i < slots.size(); i = next++) {
+            if (progress != nullptr && progress->cancelled()) {
+                return;
+            }
+            const int slot = slots[i];
+            const std::span<const std::uint8_t> bytes = contents.item(slot);
+            const PictureKey key = pictureKey(bytes);
+            keys[std::size_t(slot)] = key;
+            try {
+                held[i] = store.intern(bytes, key);
+                store.load(bytes, key);
+            } catch (const std::bad_alloc&) {
+                // Left to the preview's load, which refuses what does not fit.
+            }
+            if (progress != nullptr) {
+                progress->advance(bytes.size());
+            }
         }
-        if (progress != nullptr && progress->cancelled()) {
-            return prepared;
+    };
+    {
+        // Each picture decodes on one core; different pictures on all of them.
+        const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        std::vector<std::jthread> helpers;
+        for (std::size_t k = 1; k < std::min(cores, slots.size()); ++k) {
+            helpers.emplace_back(prepareSome);
         }
-        const std::span<const std::uint8_t> bytes = contents.item(slot);
-        const PictureKey key = pictureKey(bytes);
-        keys[std::size_t(slot)] = key;
-        prepared.held_.push_back(store.intern(bytes, key));
-        store.load(bytes, key);
-        if (progress != nullptr) {
-            progress->advance(bytes.size());
-        }
+        prepareSome();
+    }
+    PreparedPictures prepared;
+    if (progress != nullptr && progress->cancelled()) {
+        return prepared;
     }
     file.pictureKeys = keys;
+    std::erase(held, nullptr);
+    prepared.held_ = std::move(held);
     return prepared;
 }
 

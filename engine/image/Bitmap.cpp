@@ -31,6 +31,13 @@ std::optional<Bitmap> Bitmap::create(int width, int height, int maxSide) {
     return allocate(width, height, true);
 }
 
+std::optional<Bitmap> Bitmap::createToOverwrite(int width, int height) {
+    if (!withinImageLimits(width, height, kMaxImageSide)) {
+        return std::nullopt;
+    }
+    return allocate(width, height, false);
+}
+
 Bitmap Bitmap::allocate(int width, int height, bool zeroed) {
     Bitmap bitmap;
     bitmap.width_ = width;

@@ -23,6 +23,9 @@ public:
     Bitmap() = default;
     // A zeroed (transparent black) bitmap; nothing when the size is empty or over the limits.
     static std::optional<Bitmap> create(int width, int height, int maxSide = kMaxImageSide);
+    // The same with pixels left as the allocation found them: for a decoder that writes every
+    // pixel before the bitmap is used and drops the bitmap when it cannot.
+    static std::optional<Bitmap> createToOverwrite(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }

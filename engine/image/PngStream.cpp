@@ -114,8 +114,10 @@ bool decodePngStream(std::span<const std::uint8_t> bytes, Bitmap& out, std::stri
     if (!readHeader(reader.png(), reader.info(), &header)) {
         return refusePng(why, state.message);
     }
-    // libpng keeps both sides below 2^31, so they fit an int.
-    std::optional<Bitmap> bitmap = Bitmap::create(int(header.width), int(header.height));
+    // libpng keeps both sides below 2^31, so they fit an int. Every row is read, or the bitmap
+    // is dropped.
+    std::optional<Bitmap> bitmap =
+        Bitmap::createToOverwrite(int(header.width), int(header.height));
     if (!bitmap) {
         return refusePng(why, "picture of " + std::to_string(header.width) + " x " +
                                   std::to_string(header.height) + " pixels is over the size limit");

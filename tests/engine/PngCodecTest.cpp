@@ -174,6 +174,25 @@ TEST(PngCodec, RefusesPicturesOverTheLimitsBeforeAllocating) {
     }
 }
 
+TEST(PngCodec, ImageDataShortOfTheHeightIsRefused) {
+    // A complete, checksummed zlib stream of fewer rows than IHDR announces: the rows it lacks
+    // would be whatever the pixel memory held before.
+    struct Case {
+        int rowsStored;
+        bool decodes;
+    };
+    for (const Case& c : {Case{8, true}, Case{7, false}, Case{1, false}, Case{0, false}}) {
+        SCOPED_TRACE(c.rowsStored);
+        const std::vector<std::uint8_t> file = testing::pngFile(
+            {testing::ihdrChunk(4, 8),
+             {"IDAT", testing::solidImageData(4, c.rowsStored, 0x336699FF)},
+             {"IEND", {}}});
+        DecodedImage image;
+        std::string why;
+        EXPECT_EQ(decodePng(file, image, &why), c.decodes) << why;
+    }
+}
+
 TEST(PngCodec, DamagedFilesNeverReadOutsideTheirBytes) {
     for (const char* name : {"basn2c08.png", "basi3p02.png", "tbbn3p08.png", "basn6a16.png"}) {
         SCOPED_TRACE(name);

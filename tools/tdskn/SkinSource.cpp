@@ -3,12 +3,16 @@
 #include <cstdlib>
 
 #include "Dpi.h"
+#include "PreparedPictures.h"
 #include "SkinFileReader.h"
 
 namespace tandel::tdskn {
 namespace {
 
 int gDpi = 96;
+// The pictures of the one skin a command draws, decoded on every core before the engine loads
+// it, and kept decoded while the command runs.
+PreparedPictures gPictures;
 int commandLineDpi() {
     return gDpi;
 }
@@ -36,10 +40,12 @@ std::string loadSkinSource(const Arguments& a, SkinDocument& document) {
     }
     const std::string& path = a.positional.at(0);
     std::string why;
-    std::optional<OpenedSkinFile> check = openSkinFile(path, &why);
-    if (!check || !document.loadFromFile(path)) {
+    std::optional<OpenedSkinFile> opened = openSkinFile(path, &why);
+    if (!opened) {
         return path + ": " + (why.empty() ? "cannot be opened" : why);
     }
+    gPictures = PreparedPictures::prepare(*opened, nullptr);
+    document.adoptOpenedFile(std::move(*opened));
     return {};
 }
 
