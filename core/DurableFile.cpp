@@ -106,14 +106,19 @@ void keepPermissions(const std::filesystem::path& path, int fd) {
 
 // Writes and flushes the temporary file; returns the reason of a failure, empty when it worked.
 std::string fillTemporary(const std::filesystem::path& path, Descriptor& fd,
-                          std::span<const std::uint8_t> first, std::span<const std::uint8_t> second,
-                          DiskSync& sync) {
-    int error = writeAll(fd.get(), first);
-    if (error == 0) {
-        error = writeAll(fd.get(), second);
-    }
+                          const ContentSource& source, DiskSync& sync) {
+    int error = 0;
+    std::string problem = source([&](std::span<const std::uint8_t> bytes) {
+        if (error == 0) {
+            error = writeAll(fd.get(), bytes);
+        }
+        return error == 0;
+    });
     if (error != 0) {
         return "writing failed: " + reasonOf(error);
+    }
+    if (!problem.empty()) {
+        return problem;
     }
     keepPermissions(path, fd.get());
     error = sync.syncFile(fd.get());
@@ -134,8 +139,8 @@ DiskSync& systemDiskSync() {
     return sync;
 }
 
-bool replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> first,
-                 std::span<const std::uint8_t> second, std::string* why, DiskSync& sync) {
+bool replaceFileFrom(const std::filesystem::path& path, const ContentSource& source,
+                     std::string* why, DiskSync& sync) {
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     Descriptor fd;
@@ -144,7 +149,7 @@ bool replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t
     if (temporary.empty()) {
         return refuse(why, "cannot create a file in " + folder.string() + ": " + reasonOf(error));
     }
-    std::string problem = fillTemporary(path, fd, first, second, sync);
+    std::string problem = fillTemporary(path, fd, source, sync);
     if (problem.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) {
         problem = "cannot replace the file: " + reasonOf(errno);
     }
@@ -158,6 +163,19 @@ bool replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t
                                reasonOf(error));
     }
     return true;
+}
+
+bool replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> first,
+                 std::span<const std::uint8_t> second, std::string* why, DiskSync& sync) {
+    return replaceFileFrom(
+        path,
+        [&](const ContentSink& write) {
+            if (write(first)) {
+                write(second);
+            }
+            return std::string();
+        },
+        why, sync);
 }
 
 }  // namespace tandel

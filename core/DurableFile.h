@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -22,6 +23,18 @@ public:
 
 // The system's fsync.
 DiskSync& systemDiskSync();
+
+// Takes the next bytes of a file's new content; false when writing them failed.
+using ContentSink = std::function<bool(std::span<const std::uint8_t>)>;
+// Hands the whole new content to the sink in order, part by part, so that a large content that
+// is still being made is written as it comes. Returns why it could not make the content, empty
+// when it did.
+using ContentSource = std::function<std::string(const ContentSink&)>;
+
+// Replaces path with the content source makes, durably as replaceFile. A failed write is reported
+// as such whatever the source returns; a reason from the source becomes why otherwise.
+bool replaceFileFrom(const std::filesystem::path& path, const ContentSource& source,
+                     std::string* why = nullptr, DiskSync& sync = systemDiskSync());
 
 // Writes first and then second as the whole new content of path. Returns whether it worked; why,
 // when given, receives the reason of a failure. When the new content could not be made durable

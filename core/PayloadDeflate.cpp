@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
-#include "LargeBuffer.h"
 #include "WorkProgress.h"
 
 namespace tandel {
@@ -37,12 +39,17 @@ std::optional<std::vector<std::uint8_t>> deflateWhole(std::span<const std::uint8
     return out;
 }
 
+enum PieceState { kPending, kDone, kFailed };
+
 struct Piece {
     std::span<const std::uint8_t> input;
     bool last = false;
-    std::vector<std::uint8_t> output;
+    // Left uninitialised: deflate writes every byte that is read afterwards.
+    std::unique_ptr<std::uint8_t[]> output;
+    std::size_t outputSize = 0;
     uLong adler = 0;
-    bool done = false;
+    // Set by the thread that compressed the piece, read by the one that hands it on.
+    std::atomic<int> state{kPending};
 };
 
 // Raw deflate of one piece: ended by a full flush, or by the stream's final block for the last.
@@ -52,94 +59,127 @@ bool deflatePiece(Piece& piece) {
         Z_OK) {
         return false;
     }
-    bool ok = true;
-    try {
-        piece.output.resize(deflateBound(&z, uLong(piece.input.size())) + kFlushAllowance);
-    } catch (const std::bad_alloc&) {
-        ok = false;
-    }
+    const std::size_t bound = deflateBound(&z, uLong(piece.input.size())) + kFlushAllowance;
+    piece.output.reset(new (std::nothrow) std::uint8_t[bound]);
+    bool ok = piece.output != nullptr;
     if (ok) {
         z.next_in = const_cast<Bytef*>(piece.input.data());
         z.avail_in = uInt(piece.input.size());
-        z.next_out = piece.output.data();
-        z.avail_out = uInt(piece.output.size());
+        z.next_out = piece.output.get();
+        z.avail_out = uInt(bound);
         const int result = deflate(&z, piece.last ? Z_FINISH : Z_FULL_FLUSH);
         ok = z.avail_in == 0 && (piece.last ? result == Z_STREAM_END : result == Z_OK) &&
              z.avail_out > 0;
-        piece.output.resize(z.total_out);
+        piece.outputSize = z.total_out;
     }
     deflateEnd(&z);
     piece.adler = adler32(adler32(0, nullptr, 0), piece.input.data(), uInt(piece.input.size()));
     return ok;
 }
 
+// Compresses the pieces on every core and hands their streams to the sink in order.
+class PieceDeflater {
+public:
+    PieceDeflater(std::span<const std::uint8_t> payload, const ContentSink& sink,
+                  WorkProgress* progress)
+        : pieces_((payload.size() + kParallelBlockSize - 1) / kParallelBlockSize),
+          sink_(sink),
+          progress_(progress) {
+        for (std::size_t i = 0; i < pieces_.size(); ++i) {
+            const std::size_t at = i * kParallelBlockSize;
+            pieces_[i].input = payload.subspan(at, std::min(kParallelBlockSize, payload.size() - at));
+            pieces_[i].last = i + 1 == pieces_.size();
+        }
+    }
+
+    bool run() {
+        if (!sink_(kZlibHeader)) {
+            return false;
+        }
+        const std::size_t threads = std::min<std::size_t>(
+            std::max(1u, std::thread::hardware_concurrency()), pieces_.size());
+        {
+            std::vector<std::jthread> helpers;
+            for (std::size_t i = 1; i < threads; ++i) {
+                try {
+                    helpers.emplace_back([this] { compressPieces(false); });
+                } catch (const std::system_error&) {
+                    break;  // the threads there are do all the pieces
+                }
+            }
+            compressPieces(true);
+        }
+        handOnDonePieces();
+        if (handedOn_ < pieces_.size()) {
+            return false;
+        }
+        std::uint8_t trailer[4];
+        for (int i = 0; i < 4; ++i) {
+            trailer[i] = std::uint8_t(adler_ >> (24 - 8 * i));
+        }
+        return sink_(trailer);
+    }
+
+private:
+    // The calling thread also hands on what is done after each of its pieces: the writing goes
+    // on while the others compress.
+    void compressPieces(bool handsOn) {
+        for (std::size_t i = next_++; i < pieces_.size() && !stopped_; i = next_++) {
+            const bool ok = deflatePiece(pieces_[i]);
+            pieces_[i].state.store(ok ? kDone : kFailed, std::memory_order_release);
+            if (!ok) {
+                stopped_ = true;
+            }
+            if (progress_ != nullptr) {
+                progress_->advance(pieces_[i].input.size());
+            }
+            if (handsOn) {
+                handOnDonePieces();
+            }
+        }
+    }
+
+    // Only the calling thread hands on.
+    void handOnDonePieces() {
+        while (handedOn_ < pieces_.size() && !stopped_) {
+            Piece& piece = pieces_[handedOn_];
+            if (piece.state.load(std::memory_order_acquire) != kDone) {
+                return;
+            }
+            if (!sink_(std::span(piece.output.get(), piece.outputSize))) {
+                stopped_ = true;
+                return;
+            }
+            piece.output.reset();
+            adler_ = adler32_combine(adler_, piece.adler, z_off_t(piece.input.size()));
+            ++handedOn_;
+        }
+    }
+
+    std::vector<Piece> pieces_;
+    const ContentSink& sink_;
+    WorkProgress* progress_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<bool> stopped_{false};
+    std::size_t handedOn_ = 0;
+    uLong adler_ = adler32(0, nullptr, 0);
+};
+
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> deflatePayload(std::span<const std::uint8_t> payload,
-                                                        WorkProgress* progress) {
+bool deflatePayload(std::span<const std::uint8_t> payload, const ContentSink& sink,
+                    WorkProgress* progress) {
     if (progress != nullptr) {
         progress->addToTotal(payload.size());
     }
     if (payload.size() <= kParallelThreshold) {
-        std::optional<std::vector<std::uint8_t>> whole = deflateWhole(payload);
+        const std::optional<std::vector<std::uint8_t>> whole = deflateWhole(payload);
         if (progress != nullptr) {
             progress->advance(payload.size());
         }
-        return whole;
+        return whole && sink(*whole);
     }
-
-    std::vector<Piece> pieces;
-    for (std::size_t at = 0; at < payload.size(); at += kParallelBlockSize) {
-        Piece piece;
-        piece.input = payload.subspan(at, std::min(kParallelBlockSize, payload.size() - at));
-        piece.last = at + kParallelBlockSize >= payload.size();
-        pieces.push_back(std::move(piece));
-    }
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < pieces.size(); i = next++) {
-            pieces[i].done = deflatePiece(pieces[i]);
-            if (progress != nullptr) {
-                progress->advance(pieces[i].input.size());
-            }
-        }
-    };
-    const std::size_t threads =
-        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), pieces.size());
-    {
-        std::vector<std::jthread> helpers;
-        for (std::size_t i = 1; i < threads; ++i) {
-            try {
-                helpers.emplace_back(work);
-            } catch (const std::system_error&) {
-                break;  // the threads there are do all the pieces
-            }
-        }
-        work();
-    }
-
-    std::size_t size = sizeof kZlibHeader + 4;
-    for (const Piece& piece : pieces) {
-        if (!piece.done) {
-            return std::nullopt;
-        }
-        size += piece.output.size();
-    }
-    std::vector<std::uint8_t> stream;
-    if (!resizeLargeBuffer(stream, size)) {
-        return std::nullopt;
-    }
-    stream.assign(std::begin(kZlibHeader), std::end(kZlibHeader));
-    uLong adler = adler32(0, nullptr, 0);
-    for (Piece& piece : pieces) {
-        stream.insert(stream.end(), piece.output.begin(), piece.output.end());
-        std::vector<std::uint8_t>().swap(piece.output);
-        adler = adler32_combine(adler, piece.adler, z_off_t(piece.input.size()));
-    }
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        stream.push_back(std::uint8_t(adler >> shift));
-    }
-    return stream;
+    return PieceDeflater(payload, sink, progress).run();
 }
 
 }  // namespace tandel

@@ -4,13 +4,15 @@
 // time on every core, each ended with a full flush so that none refers to another, and joined
 // into one zlib stream whose Adler-32 is combined from the pieces' own: any zlib reader
 // inflates it. The pieces do not depend on the number of cores, so neither does the stream.
+// The stream goes to a sink piece by piece as soon as the pieces before it are done, so that
+// writing overlaps compressing and the whole stream is never held in memory at once.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <vector>
+
+#include "DurableFile.h"
 
 namespace tandel {
 
@@ -19,9 +21,10 @@ class WorkProgress;
 inline constexpr std::size_t kParallelThreshold = std::size_t(1) << 20;
 inline constexpr std::size_t kParallelBlockSize = std::size_t(1) << 20;
 
-// The zlib stream of payload, or nothing when memory ran out or zlib failed. progress, when
-// given, learns the payload's size as its total and counts the bytes compressed.
-std::optional<std::vector<std::uint8_t>> deflatePayload(std::span<const std::uint8_t> payload,
-                                                        WorkProgress* progress = nullptr);
+// Hands the zlib stream of payload to sink in order. False when memory ran out, zlib failed or
+// the sink refused bytes; the sink is not called again after it refused. progress, when given,
+// learns the payload's size as its total and counts the bytes compressed.
+bool deflatePayload(std::span<const std::uint8_t> payload, const ContentSink& sink,
+                    WorkProgress* progress = nullptr);
 
 }  // namespace tandel

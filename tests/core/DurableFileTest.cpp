@@ -108,6 +108,41 @@ TEST(DurableFile, FailuresKeepTheOldFileAndLeaveNoTemporary) {
     }
 }
 
+TEST(DurableFile, ContentMadeWhileWritingReplacesTheTargetOnlyWhenComplete) {
+    struct Case {
+        const char* what;
+        const char* problem;  // the source's reason, empty when it made all of the content
+    };
+    const Case cases[] = {
+        {"made in parts", ""},
+        {"given up after a part", "not enough memory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TemporaryFolder folder;
+        const std::filesystem::path target = folder / "skin.tdskn";
+        testing::writeFile(target, kOld);
+        RecordingSync sync;
+        std::string why;
+        const bool replaced = replaceFileFrom(
+            target,
+            [&](const ContentSink& write) {
+                EXPECT_TRUE(write(kHead));
+                if (*c.problem != '\0') {
+                    return std::string(c.problem);
+                }
+                EXPECT_TRUE(write(kTail));
+                return std::string();
+            },
+            &why, sync);
+        EXPECT_EQ(replaced, *c.problem == '\0');
+        EXPECT_EQ(why, c.problem);
+        EXPECT_EQ(testing::readFile(target), replaced ? kNew : kOld);
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"skin.tdskn"});
+        EXPECT_EQ(sync.events.size(), replaced ? 2u : 0u);
+    }
+}
+
 TEST(DurableFile, AFolderThatCannotBeFlushedIsReported) {
     testing::TemporaryFolder folder;
     const std::filesystem::path target = folder / "skin.tdskn";

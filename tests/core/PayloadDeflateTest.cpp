@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <optional>
 #include <random>
 
 #include "PayloadDeflate.h"
@@ -49,6 +50,26 @@ std::vector<std::uint8_t> uncompressedByZlib(const std::vector<std::uint8_t>& st
     return out;
 }
 
+// The whole stream deflatePayload hands on, and how many parts it came in.
+struct CollectedStream {
+    std::vector<std::uint8_t> bytes;
+    int parts = 0;
+};
+
+std::optional<CollectedStream> deflatedPayload(const std::vector<std::uint8_t>& payload,
+                                               WorkProgress* progress = nullptr) {
+    CollectedStream stream;
+    const bool done = deflatePayload(
+        payload,
+        [&](std::span<const std::uint8_t> part) {
+            stream.bytes.insert(stream.bytes.end(), part.begin(), part.end());
+            ++stream.parts;
+            return true;
+        },
+        progress);
+    return done ? std::optional(std::move(stream)) : std::nullopt;
+}
+
 // What our reader inflates the stream to, behind a header that states the payload's size.
 std::vector<std::uint8_t> inflatedByOurReader(const std::vector<std::uint8_t>& stream,
                                               std::size_t size) {
@@ -80,14 +101,40 @@ TEST(PayloadDeflateTest, EveryReaderInflatesTheStreamToThePayload) {
         SCOPED_TRACE(c.what);
         const std::vector<std::uint8_t> payload = mixedBytes(c.size);
         WorkProgress progress;
-        const std::optional<std::vector<std::uint8_t>> stream = deflatePayload(payload, &progress);
-        ASSERT_TRUE(stream.has_value());
+        const std::optional<CollectedStream> collected = deflatedPayload(payload, &progress);
+        ASSERT_TRUE(collected.has_value());
+        const std::vector<std::uint8_t>& stream = collected->bytes;
         EXPECT_EQ(progress.fraction(), 1.0);
-        EXPECT_EQ(*stream == compressedByZlib(payload), c.asCompressMakesIt);
-        EXPECT_EQ(uncompressedByZlib(*stream, c.size), payload);
-        EXPECT_EQ(inflatedByOurReader(*stream, c.size), payload);
+        EXPECT_EQ(stream == compressedByZlib(payload), c.asCompressMakesIt);
+        EXPECT_EQ(uncompressedByZlib(stream, c.size), payload);
+        EXPECT_EQ(inflatedByOurReader(stream, c.size), payload);
         // The pieces cost little of the ratio: within 1 % of one piece's stream.
-        EXPECT_LT(stream->size(), compressedByZlib(payload).size() * 101 / 100 + 64);
+        EXPECT_LT(stream.size(), compressedByZlib(payload).size() * 101 / 100 + 64);
+        // Handed on as it is made: the zlib header, each piece, the Adler-32.
+        const std::size_t pieces = (c.size + kParallelBlockSize - 1) / kParallelBlockSize;
+        EXPECT_EQ(collected->parts, c.asCompressMakesIt ? 1 : int(pieces) + 2);
+    }
+}
+
+TEST(PayloadDeflateTest, NothingIsHandedOnAfterTheSinkRefused) {
+    struct Case {
+        const char* what;
+        std::size_t size;
+        int refusedPart;  // counted from 1
+    };
+    const Case cases[] = {
+        {"one piece", 60000, 1},
+        {"the zlib header", 5 * kMiB, 1},
+        {"a piece in the middle", 5 * kMiB, 3},
+        {"the Adler-32", 5 * kMiB, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int parts = 0;
+        EXPECT_FALSE(deflatePayload(mixedBytes(c.size), [&](std::span<const std::uint8_t>) {
+            return ++parts < c.refusedPart;
+        }));
+        EXPECT_EQ(parts, c.refusedPart);
     }
 }
 
