@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <memory>
 #include <new>
@@ -16,9 +17,20 @@
 namespace tandel {
 namespace {
 
-// The two bytes compress writes at the default level: deflate with a 32 KB window, level 2
-// of the header's four levels.
-constexpr std::uint8_t kZlibHeader[2] = {0x78, 0x9C};
+// The two bytes zlib begins its stream with at a level: deflate with a 32 KB window, the
+// header's level of four (0 for level 1, 2 for the default), and the check bits that make the
+// pair a multiple of 31.
+std::array<std::uint8_t, 2> zlibHeader(int level) {
+    const int headerLevel = level == Z_DEFAULT_COMPRESSION ? 2
+                            : level < 2                    ? 0
+                            : level < 6                    ? 1
+                            : level == 6                   ? 2
+                                                           : 3;
+    const unsigned method = 0x78;
+    unsigned flags = unsigned(headerLevel) << 6;
+    flags += (31 - (method * 256 + flags) % 31) % 31;
+    return {std::uint8_t(method), std::uint8_t(flags)};
+}
 // A full flush ends a piece with an empty stored block (at most 3 bits of block head padded to
 // a byte, then 4 bytes) beyond what deflateBound allows for the compressed data.
 constexpr std::size_t kFlushAllowance = 16;
@@ -53,9 +65,9 @@ struct Piece {
 };
 
 // Raw deflate of one piece: ended by a full flush, or by the stream's final block for the last.
-bool deflatePiece(Piece& piece) {
+bool deflatePiece(Piece& piece, int level) {
     z_stream z{};
-    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+    if (deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
         Z_OK) {
         return false;
     }
@@ -80,9 +92,12 @@ bool deflatePiece(Piece& piece) {
 // Compresses the pieces on every core and hands their streams to the sink in order.
 class PieceDeflater {
 public:
-    PieceDeflater(std::span<const std::uint8_t> payload, const ContentSink& sink,
+    PieceDeflater(std::span<const std::uint8_t> payload, int level, const ContentSink& sink,
                   WorkProgress* progress)
-        : pieces_((payload.size() + kParallelBlockSize - 1) / kParallelBlockSize),
+        // Empty data is one empty piece: the stream still needs its final block.
+        : pieces_(std::max<std::size_t>(1, (payload.size() + kParallelBlockSize - 1) /
+                                               kParallelBlockSize)),
+          level_(level),
           sink_(sink),
           progress_(progress) {
         for (std::size_t i = 0; i < pieces_.size(); ++i) {
@@ -93,7 +108,7 @@ public:
     }
 
     bool run() {
-        if (!sink_(kZlibHeader)) {
+        if (!sink_(zlibHeader(level_))) {
             return false;
         }
         const std::size_t threads = std::min<std::size_t>(
@@ -125,7 +140,7 @@ private:
     // on while the others compress.
     void compressPieces(bool handsOn) {
         for (std::size_t i = next_++; i < pieces_.size() && !stopped_; i = next_++) {
-            const bool ok = deflatePiece(pieces_[i]);
+            const bool ok = deflatePiece(pieces_[i], level_);
             pieces_[i].state.store(ok ? kDone : kFailed, std::memory_order_release);
             if (!ok) {
                 stopped_ = true;
@@ -157,6 +172,7 @@ private:
     }
 
     std::vector<Piece> pieces_;
+    int level_;
     const ContentSink& sink_;
     WorkProgress* progress_;
     std::atomic<std::size_t> next_{0};
@@ -169,17 +185,25 @@ private:
 
 bool deflatePayload(std::span<const std::uint8_t> payload, const ContentSink& sink,
                     WorkProgress* progress) {
+    if (payload.size() > kParallelThreshold) {
+        return deflateInPieces(payload, Z_DEFAULT_COMPRESSION, sink, progress);
+    }
     if (progress != nullptr) {
         progress->addToTotal(payload.size());
     }
-    if (payload.size() <= kParallelThreshold) {
-        const std::optional<std::vector<std::uint8_t>> whole = deflateWhole(payload);
-        if (progress != nullptr) {
-            progress->advance(payload.size());
-        }
-        return whole && sink(*whole);
+    const std::optional<std::vector<std::uint8_t>> whole = deflateWhole(payload);
+    if (progress != nullptr) {
+        progress->advance(payload.size());
     }
-    return PieceDeflater(payload, sink, progress).run();
+    return whole && sink(*whole);
+}
+
+bool deflateInPieces(std::span<const std::uint8_t> data, int level, const ContentSink& sink,
+                     WorkProgress* progress) {
+    if (progress != nullptr) {
+        progress->addToTotal(data.size());
+    }
+    return PieceDeflater(data, level, sink, progress).run();
 }
 
 }  // namespace tandel

@@ -27,4 +27,9 @@ inline constexpr std::size_t kParallelBlockSize = std::size_t(1) << 20;
 bool deflatePayload(std::span<const std::uint8_t> payload, const ContentSink& sink,
                     WorkProgress* progress = nullptr);
 
+// Hands a zlib stream of data at the given zlib level to sink in order, always compressed in
+// kParallelBlockSize pieces on every core as above. False as for deflatePayload.
+bool deflateInPieces(std::span<const std::uint8_t> data, int level, const ContentSink& sink,
+                     WorkProgress* progress = nullptr);
+
 }  // namespace tandel

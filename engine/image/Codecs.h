@@ -21,15 +21,11 @@ bool decodeJpeg(std::span<const std::uint8_t> bytes, DecodedImage& out, std::str
 bool decodeBmp(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string* why);
 bool decodeGif(std::span<const std::uint8_t> bytes, DecodedImage& out, std::string* why);
 
-// How hard the PNG encoder works on the size of the file: libpng's defaults, or a fast zlib
-// level and one cheap filter for pictures that are looked at once (check pictures).
-enum class PngEffort { Smallest, Fastest };
-
 // Encoders of one still picture; nothing on failure. PNG and BMP keep the alpha channel when
 // the bitmap has one; JPEG drops it; GIF reduces the picture to at most 256 colours and keeps
 // a transparent colour for pixels whose alpha is below 128.
-std::optional<std::vector<std::uint8_t>> encodePng(const Bitmap& bitmap,
-                                                   PngEffort effort = PngEffort::Smallest);
+// PNG with libpng's defaults (FastPngWriter.h writes check pictures fast instead).
+std::optional<std::vector<std::uint8_t>> encodePng(const Bitmap& bitmap);
 std::optional<std::vector<std::uint8_t>> encodeBmp(const Bitmap& bitmap);
 std::optional<std::vector<std::uint8_t>> encodeJpeg(const Bitmap& bitmap, int quality = 90);
 std::optional<std::vector<std::uint8_t>> encodeGif(const Bitmap& bitmap);

@@ -60,15 +60,9 @@ private:
 };
 
 bool writeImage(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height,
-                bool hasAlpha, png_bytepp rows, PngEffort effort) {
+                bool hasAlpha, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
-    }
-    if (effort == PngEffort::Fastest) {
-        // The sub filter alone keeps most of what the adaptive choice gains on drawn and
-        // photographic pixels, at a fraction of its cost.
-        png_set_compression_level(png, 1);
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     }
     png_set_IHDR(png, info, width, height, 8,
                  hasAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -117,7 +111,7 @@ bool decodePng(std::span<const std::uint8_t> bytes, DecodedImage& out, std::stri
     return true;
 }
 
-std::optional<std::vector<std::uint8_t>> encodePng(const Bitmap& bitmap, PngEffort effort) {
+std::optional<std::vector<std::uint8_t>> encodePng(const Bitmap& bitmap) {
     if (bitmap.isEmpty()) {
         return std::nullopt;
     }
@@ -132,7 +126,7 @@ std::optional<std::vector<std::uint8_t>> encodePng(const Bitmap& bitmap, PngEffo
         rows[std::size_t(y)] = const_cast<png_bytep>(bitmap.row(y));
     }
     if (!writeImage(writer.png(), writer.info(), png_uint_32(bitmap.width()),
-                    png_uint_32(bitmap.height()), bitmap.hasAlpha(), rows.data(), effort)) {
+                    png_uint_32(bitmap.height()), bitmap.hasAlpha(), rows.data())) {
         return std::nullopt;
     }
     return out;

@@ -116,6 +116,36 @@ TEST(PayloadDeflateTest, EveryReaderInflatesTheStreamToThePayload) {
     }
 }
 
+TEST(PayloadDeflateTest, PiecesAtAnyLevelAreOneZlibStream) {
+    struct Case {
+        const char* what;
+        int level;
+        std::size_t size;
+        std::uint8_t header[2];  // as zlib's compress2 writes it at the level
+    };
+    const Case cases[] = {
+        {"fastest, several pieces", Z_BEST_SPEED, 3 * kMiB + 7, {0x78, 0x01}},
+        {"fastest, less than a piece", Z_BEST_SPEED, 1000, {0x78, 0x01}},
+        {"level 4", 4, 2 * kMiB, {0x78, 0x5E}},
+        {"the default", Z_DEFAULT_COMPRESSION, 2 * kMiB, {0x78, 0x9C}},
+        {"smallest", Z_BEST_COMPRESSION, 2 * kMiB, {0x78, 0xDA}},
+        {"nothing at all", Z_BEST_SPEED, 0, {0x78, 0x01}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::uint8_t> data = mixedBytes(c.size);
+        std::vector<std::uint8_t> stream;
+        ASSERT_TRUE(deflateInPieces(data, c.level, [&](std::span<const std::uint8_t> part) {
+            stream.insert(stream.end(), part.begin(), part.end());
+            return true;
+        }));
+        ASSERT_GE(stream.size(), 2u);
+        EXPECT_EQ(stream[0], c.header[0]);
+        EXPECT_EQ(stream[1], c.header[1]);
+        EXPECT_EQ(uncompressedByZlib(stream, c.size), data);
+    }
+}
+
 TEST(PayloadDeflateTest, NothingIsHandedOnAfterTheSinkRefused) {
     struct Case {
         const char* what;

@@ -125,12 +125,9 @@ TEST(PngCodec, EncodedPicturesDecodeToTheSamePixels) {
     struct Case {
         bool hasAlpha;
         std::uint8_t colourType;
-        PngEffort effort;
     };
-    for (const Case c : {Case{false, 2, PngEffort::Smallest}, Case{true, 6, PngEffort::Smallest},
-                         Case{false, 2, PngEffort::Fastest}, Case{true, 6, PngEffort::Fastest}}) {
+    for (const Case c : {Case{false, 2}, Case{true, 6}}) {
         SCOPED_TRACE(c.hasAlpha ? "with alpha" : "opaque");
-        SCOPED_TRACE(c.effort == PngEffort::Fastest ? "fastest" : "smallest");
         Bitmap bitmap = *Bitmap::create(7, 5);
         bitmap.setHasAlpha(c.hasAlpha);
         for (int y = 0; y < bitmap.height(); ++y) {
@@ -141,7 +138,7 @@ TEST(PngCodec, EncodedPicturesDecodeToTheSamePixels) {
                                    std::uint32_t(y * 60) << 8 | std::uint32_t(x * y));
             }
         }
-        const std::optional<std::vector<std::uint8_t>> file = encodePng(bitmap, c.effort);
+        const std::optional<std::vector<std::uint8_t>> file = encodePng(bitmap);
         ASSERT_TRUE(file.has_value());
         ASSERT_GT(file->size(), 29u);
         EXPECT_EQ((*file)[24], 8);             // bit depth

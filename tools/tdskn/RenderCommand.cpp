@@ -5,10 +5,10 @@
 #include <map>
 #include <string>
 
-#include "Codecs.h"
 #include "CommandLine.h"
 #include "Dpi.h"
 #include "DurableFile.h"
+#include "FastPngWriter.h"
 #include "PreviewRenderer.h"
 #include "SkinSource.h"
 #include "StatusScenes.h"
@@ -22,9 +22,8 @@ constexpr std::int32_t kDefaultStatusItems = 0x1 | 0x2 | 0x4 | 0x400;
 // The composition surface's top-left part as an opaque PNG: a check picture, written fast
 // rather than small.
 bool writePreview(const std::string& path, const Canvas& composition, int width, int height) {
-    Bitmap picture = composition.pixels().cropped(0, 0, width, height);
-    picture.setHasAlpha(false);
-    std::optional<std::vector<std::uint8_t>> png = encodePng(picture, PngEffort::Fastest);
+    std::optional<std::vector<std::uint8_t>> png =
+        writeFastPng(composition.pixels(), width, height, false);
     return png && replaceFile(path, *png);
 }
 

@@ -1,0 +1,93 @@
+#include "FastPngWriter.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <span>
+#include <string_view>
+
+#include "PayloadDeflate.h"
+
+namespace tandel {
+namespace {
+
+constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::uint8_t kSubFilter = 1;
+
+void appendBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(std::uint8_t(value >> shift));
+    }
+}
+
+void appendChunk(std::vector<std::uint8_t>& out, std::string_view type,
+                 std::span<const std::uint8_t> data) {
+    appendBigEndian(out, std::uint32_t(data.size()));
+    const std::size_t typeAt = out.size();
+    out.insert(out.end(), type.begin(), type.end());
+    out.insert(out.end(), data.begin(), data.end());
+    const uLong crc = crc32(0, out.data() + typeAt, uInt(out.size() - typeAt));
+    appendBigEndian(out, std::uint32_t(crc));
+}
+
+// One row as PNG stores it: the filter byte, then R, G, B (and A), each minus the same byte of
+// the pixel on its left.
+void filterRow(const std::uint8_t* bgra, int width, std::size_t channels, std::uint8_t* out) {
+    *out++ = kSubFilter;
+    std::uint8_t left[4] = {0, 0, 0, 0};
+    for (int x = 0; x < width; ++x, bgra += 4, out += channels) {
+        const std::uint8_t pixel[4] = {bgra[2], bgra[1], bgra[0], bgra[3]};
+        for (std::size_t c = 0; c < channels; ++c) {
+            out[c] = std::uint8_t(pixel[c] - left[c]);
+            left[c] = pixel[c];
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> writeFastPng(const Bitmap& bitmap, int width, int height,
+                                                      bool withAlpha) {
+    if (width <= 0 || height <= 0 || width > bitmap.width() || height > bitmap.height()) {
+        return std::nullopt;
+    }
+    const std::size_t channels = withAlpha ? 4 : 3;
+    const std::size_t rowBytes = 1 + channels * std::size_t(width);
+    const std::size_t size = rowBytes * std::size_t(height);
+    // Left uninitialised: every byte is a filtered one.
+    std::unique_ptr<std::uint8_t[]> filtered(new (std::nothrow) std::uint8_t[size]);
+    if (!filtered) {
+        return std::nullopt;
+    }
+    for (int y = 0; y < height; ++y) {
+        filterRow(bitmap.row(y), width, channels, filtered.get() + std::size_t(y) * rowBytes);
+    }
+
+    std::vector<std::uint8_t> png(std::begin(kSignature), std::end(kSignature));
+    std::vector<std::uint8_t> header;
+    appendBigEndian(header, std::uint32_t(width));
+    appendBigEndian(header, std::uint32_t(height));
+    // 8 bits a sample, RGB (2) or RGBA (6), deflate, adaptive filtering, not interlaced.
+    header.insert(header.end(), {8, std::uint8_t(withAlpha ? 6 : 2), 0, 0, 0});
+    auto append = [&](std::string_view type, std::span<const std::uint8_t> data) {
+        try {
+            appendChunk(png, type, data);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    };
+    const bool written =
+        append("IHDR", header) &&
+        deflateInPieces(std::span(filtered.get(), size), Z_BEST_SPEED,
+                        [&](std::span<const std::uint8_t> part) { return append("IDAT", part); }) &&
+        append("IEND", {});
+    if (!written) {
+        return std::nullopt;
+    }
+    return png;
+}
+
+}  // namespace tandel
