@@ -1,5 +1,6 @@
 #include "LargeBuffer.h"
 
+#include <cstring>
 #include <new>
 
 #if defined(__linux__)
@@ -22,6 +23,41 @@ void preferHugePages(void* data, std::size_t size) {
     (void)data;
     (void)size;
 #endif
+}
+
+std::shared_ptr<std::uint8_t[]> allocateLargeBlock(std::size_t size, bool zeroed) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::size_t kHugePage = std::size_t(2) << 20;
+    // Rounding up wastes at most an eighth of the block.
+    if (size >= kHugePage - kHugePage / 8) {
+        const std::size_t length = (size + kHugePage - 1) / kHugePage * kHugePage;
+        // Mapped a huge page longer, so that a huge page boundary starts the block; the ends
+        // beyond it go back at once.
+        void* mapped = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) {
+            throw std::bad_alloc();
+        }
+        auto* begin = static_cast<std::uint8_t*>(mapped);
+        auto* block = reinterpret_cast<std::uint8_t*>(
+            (std::uintptr_t(begin) + kHugePage - 1) / kHugePage * kHugePage);
+        if (block > begin) {
+            ::munmap(begin, std::size_t(block - begin));
+        }
+        const std::size_t tail = std::size_t(begin + length + kHugePage - (block + length));
+        if (tail > 0) {
+            ::munmap(block + length, tail);
+        }
+        ::madvise(block, length, MADV_HUGEPAGE);
+        // Fresh anonymous memory reads as zero, asked or not.
+        return {block, [length](std::uint8_t* at) { ::munmap(at, length); }};
+    }
+#endif
+    std::shared_ptr<std::uint8_t[]> block(new std::uint8_t[size]);
+    if (zeroed) {
+        std::memset(block.get(), 0, size);
+    }
+    return block;
 }
 
 bool resizeLargeBuffer(std::vector<std::uint8_t>& buffer, std::size_t size) {

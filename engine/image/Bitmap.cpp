@@ -5,19 +5,6 @@
 #include "LargeBuffer.h"
 
 namespace tandel {
-namespace {
-
-// Pixels of large pictures and surfaces in huge pages, before anything touches them.
-std::shared_ptr<std::uint8_t[]> newPixels(std::size_t size, bool zeroed) {
-    std::shared_ptr<std::uint8_t[]> pixels(new std::uint8_t[size]);
-    preferHugePages(pixels.get(), size);
-    if (zeroed) {
-        std::memset(pixels.get(), 0, size);
-    }
-    return pixels;
-}
-
-}  // namespace
 
 bool withinImageLimits(std::int64_t width, std::int64_t height, int maxSide) {
     return width > 0 && height > 0 && width <= maxSide && height <= maxSide &&
@@ -43,12 +30,12 @@ Bitmap Bitmap::allocate(int width, int height, bool zeroed) {
     bitmap.width_ = width;
     bitmap.height_ = height;
     bitmap.byteSize_ = 4 * std::size_t(width) * std::size_t(height);
-    bitmap.pixels_ = newPixels(bitmap.byteSize_, zeroed);
+    bitmap.pixels_ = allocateLargeBlock(bitmap.byteSize_, zeroed);
     return bitmap;
 }
 
 void Bitmap::detach() {
-    std::shared_ptr<std::uint8_t[]> own = newPixels(byteSize_, false);
+    std::shared_ptr<std::uint8_t[]> own = allocateLargeBlock(byteSize_, false);
     std::memcpy(own.get(), pixels_.get(), byteSize_);
     pixels_ = std::move(own);
 }
