@@ -25,12 +25,25 @@ void preferHugePages(void* data, std::size_t size) {
 #endif
 }
 
-std::shared_ptr<std::uint8_t[]> allocateLargeBlock(std::size_t size, bool zeroed) {
+namespace {
+
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::size_t kHugePage = std::size_t(2) << 20;
-    // Rounding up wastes at most an eighth of the block.
-    if (size >= kHugePage - kHugePage / 8) {
-        const std::size_t length = (size + kHugePage - 1) / kHugePage * kHugePage;
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+// Rounding up wastes at most an eighth of the block.
+bool inHugePages(std::size_t size) {
+    return size >= kHugePage - kHugePage / 8;
+}
+
+std::size_t mappedLength(std::size_t size) {
+    return (size + kHugePage - 1) / kHugePage * kHugePage;
+}
+#endif
+
+std::uint8_t* allocateBlock(std::size_t size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (inHugePages(size)) {
+        const std::size_t length = mappedLength(size);
         // Mapped a huge page longer, so that a huge page boundary starts the block; the ends
         // beyond it go back at once.
         void* mapped = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
@@ -49,11 +62,31 @@ std::shared_ptr<std::uint8_t[]> allocateLargeBlock(std::size_t size, bool zeroed
             ::munmap(block + length, tail);
         }
         ::madvise(block, length, MADV_HUGEPAGE);
-        // Fresh anonymous memory reads as zero, asked or not.
-        return {block, [length](std::uint8_t* at) { ::munmap(at, length); }};
+        return block;
     }
 #endif
-    std::shared_ptr<std::uint8_t[]> block(new std::uint8_t[size]);
+    return static_cast<std::uint8_t*>(::operator new(size));
+}
+
+void freeBlock(std::uint8_t* block, std::size_t size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (inHugePages(size)) {
+        ::munmap(block, mappedLength(size));
+        return;
+    }
+#endif
+    ::operator delete(block);
+}
+
+}  // namespace
+
+std::shared_ptr<std::uint8_t[]> allocateLargeBlock(std::size_t size, bool zeroed) {
+    std::shared_ptr<std::uint8_t[]> block(allocateBlock(size),
+                                          [size](std::uint8_t* at) { freeBlock(at, size); });
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Fresh anonymous memory reads as zero, asked or not.
+    zeroed = zeroed && !inHugePages(size);
+#endif
     if (zeroed) {
         std::memset(block.get(), 0, size);
     }

@@ -1,6 +1,9 @@
 #include "PictureStore.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "LargeBuffer.h"
 
 namespace tandel {
 
@@ -20,12 +23,18 @@ PictureStore::Entries::iterator PictureStore::find(const PictureKey& key) {
     return entries_.begin();
 }
 
+PictureBytes::PictureBytes(std::span<const std::uint8_t> bytes)
+    : block_(allocateLargeBlock(std::max<std::size_t>(bytes.size(), 1), false)),
+      size_(bytes.size()) {
+    std::copy(bytes.begin(), bytes.end(), block_.get());
+}
+
 SharedBytes PictureStore::intern(std::span<const std::uint8_t> bytes, const PictureKey& key) {
     std::lock_guard guard(lock_);
     Entries::iterator entry = find(key);
     if (!entry->bytes) {
         entry->bytes =
-            std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+            std::make_shared<const PictureBytes>(bytes);
         entry->cost += bytes.size();
         keptBytes_ += bytes.size();
     }

@@ -18,7 +18,21 @@
 
 namespace tandel {
 
-using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+// A kept copy of a picture's bytes, large ones in huge pages (LargeBuffer.h).
+class PictureBytes {
+public:
+    explicit PictureBytes(std::span<const std::uint8_t> bytes);
+
+    const std::uint8_t* data() const { return block_.get(); }
+    std::size_t size() const { return size_; }
+    const std::uint8_t* begin() const { return data(); }
+    const std::uint8_t* end() const { return data() + size_; }
+
+private:
+    std::shared_ptr<std::uint8_t[]> block_;
+    std::size_t size_;
+};
+using SharedBytes = std::shared_ptr<const PictureBytes>;
 
 class PictureStore {
 public:

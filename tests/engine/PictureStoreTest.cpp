@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -48,7 +49,7 @@ TEST_F(PictureStoreTest, EqualBytesAreKeptOnce) {
     SharedBytes first = store().intern(red, pictureKey(red));
     EXPECT_EQ(store().intern(redAgain, pictureKey(redAgain)), first);
     EXPECT_NE(store().intern(blue, pictureKey(blue)), first);
-    EXPECT_EQ(*first, red);
+    EXPECT_TRUE(std::ranges::equal(*first, red));
     EXPECT_NE(pictureKey(red), pictureKey(blue));
     EXPECT_EQ(pictureKey(red).size, red.size());
 }
