@@ -1,5 +1,6 @@
 // Compositing into canvases, measured beside the same work done by Cairo (pixman) on its
-// ARGB32 surfaces: compare each of our rows with its Cairo row.
+// ARGB32 surfaces: compare each of our rows with its Cairo row. PNG decoding is measured beside
+// libpng alone in the same way.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -9,8 +10,11 @@
 #include <pango/pangocairo.h>
 
 #include "Canvas.h"
+#include "Codecs.h"
 #include "DrawText.h"
 #include "Font.h"
+#include "Pictures.h"
+#include "PngStream.h"
 #include "RUZizod.h"
 #include "TextFormat.h"
 
@@ -344,6 +348,41 @@ void BM_Cairo_NewCandidateLine(benchmark::State& state) {
     drawCairoLines(state, [](int n) { return "1.输入法 2.输入 3.书 4.数 5.输" + lineNumber(n); });
 }
 BENCHMARK(BM_Cairo_NewCandidateLine);
+
+// An 800 x 600 photo as the heavy skin stores it (RGBA, rows unfiltered) or, with filtered, as
+// libpng writes it (RGB, adaptive filters).
+std::vector<std::uint8_t> photoPng(bool filtered) {
+    std::vector<std::uint8_t> file = testing::photoPngBytes(kWidth, kHeight, 1);
+    Bitmap bitmap;
+    if (filtered && decodePngStream(file, bitmap, nullptr)) {
+        bitmap.setHasAlpha(false);
+        file = encodePng(bitmap).value_or(file);
+    }
+    return file;
+}
+
+template <auto Decode>
+void decodePngFile(benchmark::State& state) {
+    const std::vector<std::uint8_t> file = photoPng(state.range(0) != 0);
+    for (auto _ : state) {
+        Bitmap bitmap;
+        if (!Decode(file, bitmap, nullptr)) {
+            state.SkipWithError("the PNG was refused");
+            break;
+        }
+        benchmark::DoNotOptimize(bitmap.data());
+    }
+}
+
+void BM_Ours_DecodePng(benchmark::State& state) {
+    decodePngFile<decodePngStream>(state);
+}
+BENCHMARK(BM_Ours_DecodePng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Libpng_DecodePng(benchmark::State& state) {
+    decodePngFile<decodePngWithLibpng>(state);
+}
+BENCHMARK(BM_Libpng_DecodePng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

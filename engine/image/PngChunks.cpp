@@ -9,9 +9,6 @@
 namespace tandel {
 namespace {
 
-// PNG chunk lengths are limited to 2^31 - 1 bytes.
-constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFF;
-
 void appendBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) {
         out.push_back(std::uint8_t(value >> shift));

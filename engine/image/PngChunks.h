@@ -14,6 +14,9 @@ namespace tandel {
 inline constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 'P',  'N',  'G',
                                                               '\r', '\n', 0x1A, '\n'};
 
+// PNG chunk lengths are limited to 2^31 - 1 bytes.
+inline constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFF;
+
 struct PngChunk {
     std::string_view type;  // the four type letters, inside the file's bytes
     std::span<const std::uint8_t> data;

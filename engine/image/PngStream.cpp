@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "PngFastPath.h"
 #include "Refusal.h"
 
 namespace tandel {
@@ -104,7 +105,7 @@ bool refusePng(std::string* why, const std::string& reason) {
 
 }  // namespace
 
-bool decodePngStream(std::span<const std::uint8_t> bytes, Bitmap& out, std::string* why) {
+bool decodePngWithLibpng(std::span<const std::uint8_t> bytes, Bitmap& out, std::string* why) {
     ReadState state{bytes.data(), bytes.size(), 0, {}};
     ReadStruct reader(state);
     if (!reader.isValid()) {
@@ -132,6 +133,10 @@ bool decodePngStream(std::span<const std::uint8_t> bytes, Bitmap& out, std::stri
     bitmap->setHasAlpha(header.hasAlpha);
     out = std::move(*bitmap);
     return true;
+}
+
+bool decodePngStream(std::span<const std::uint8_t> bytes, Bitmap& out, std::string* why) {
+    return decodeCommonPng(bytes, out) || decodePngWithLibpng(bytes, out, why);
 }
 
 }  // namespace tandel

@@ -39,6 +39,12 @@ inline ::testing::AssertionResult sameVisiblePixels(const Bitmap& actual, const 
     return ::testing::AssertionSuccess();
 }
 
+// The same size and bytes in both bitmaps.
+inline bool samePixels(const Bitmap& a, const Bitmap& b) {
+    return a.width() == b.width() && a.height() == b.height() && a.byteSize() == b.byteSize() &&
+           std::equal(a.data(), a.data() + a.byteSize(), b.data());
+}
+
 // The same bytes in both canvases.
 inline bool samePixels(const Canvas& a, const Canvas& b) {
     return a.pixels().byteSize() == b.pixels().byteSize() &&

@@ -6,6 +6,7 @@
 
 #include "Codecs.h"
 #include "Corpus.h"
+#include "PixelCompare.h"
 #include "PngTestFiles.h"
 #include "TestFiles.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 using testing::corpusEntries;
 using testing::corpusFile;
+using testing::samePixels;
 
 // Whether the file stores transparency: an alpha channel by its IHDR colour type, or tRNS.
 bool storesTransparency(const std::vector<std::uint8_t>& file) {
@@ -31,11 +33,6 @@ bool everyAlphaIsOpaque(const Bitmap& bitmap) {
         }
     }
     return true;
-}
-
-bool samePixels(const Bitmap& a, const Bitmap& b) {
-    return a.width() == b.width() && a.height() == b.height() && a.byteSize() == b.byteSize() &&
-           std::equal(a.data(), a.data() + a.byteSize(), b.data());
 }
 
 TEST(PngCodec, PngSuiteDecodesOrRefusesAsIndexed) {

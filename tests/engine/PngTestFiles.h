@@ -44,6 +44,14 @@ inline TestChunk ihdrChunk(std::uint32_t width, std::uint32_t height, std::uint8
     return chunk;
 }
 
+inline std::vector<std::uint8_t> zlibStream(const std::vector<std::uint8_t>& raw) {
+    uLongf size = compressBound(uLong(raw.size()));
+    std::vector<std::uint8_t> out(size);
+    compress(out.data(), &size, raw.data(), uLong(raw.size()));
+    out.resize(size);
+    return out;
+}
+
 // The zlib stream of width x height RGBA pixels of one colour (0xRRGGBBAA), rows unfiltered.
 inline std::vector<std::uint8_t> solidImageData(int width, int height, std::uint32_t rgba) {
     std::vector<std::uint8_t> raw;
@@ -53,11 +61,7 @@ inline std::vector<std::uint8_t> solidImageData(int width, int height, std::uint
             putBigEndian(raw, rgba);
         }
     }
-    uLongf size = compressBound(uLong(raw.size()));
-    std::vector<std::uint8_t> out(size);
-    compress(out.data(), &size, raw.data(), uLong(raw.size()));
-    out.resize(size);
-    return out;
+    return zlibStream(raw);
 }
 
 inline TestChunk actlChunk(std::uint32_t frames, std::uint32_t plays) {
