@@ -4,6 +4,7 @@
 
 #include "Codecs.h"
 #include "Corpus.h"
+#include "FastPngWriter.h"
 #include "Pictures.h"
 #include "PixelCompare.h"
 #include "PngFastPath.h"
@@ -89,6 +90,11 @@ struct PngCase {
     bool fastPathTakes;
 };
 
+// As tdskn writes its check pictures: the sub filter, one IDAT chunk for each compressed piece.
+std::vector<std::uint8_t> fastPng(const Bitmap& bitmap) {
+    return writeFastPng(bitmap, bitmap.width(), bitmap.height(), bitmap.hasAlpha()).value();
+}
+
 std::vector<PngCase> generatedFiles() {
     const std::vector<std::uint8_t> rgbRows = noiseRows(33, 20, 3);
     const std::vector<std::uint8_t> stream = zlibStream(rgbRows);
@@ -103,8 +109,7 @@ std::vector<PngCase> generatedFiles() {
         {"RGBA rows unfiltered", testing::photoPngBytes(97, 61, 3), true, true},
         {"libpng's adaptive filters on RGB", encodePng(photo(false)).value(), true, true},
         {"libpng's adaptive filters on RGBA", encodePng(photo(true)).value(), true, true},
-        {"libpng's fastest settings on RGBA", encodePng(photo(true), PngEffort::Fastest).value(),
-         true, true},
+        {"the check pictures' writer on RGBA", fastPng(photo(true)), true, true},
         {"every filter type on RGB", pngOfRows(33, 20, 2, stream), true, true},
         {"every filter type on RGBA", pngOfRows(33, 20, 6, zlibStream(noiseRows(33, 20, 4))), true,
          true},
