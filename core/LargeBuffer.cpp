@@ -35,8 +35,13 @@ bool inHugePages(std::size_t size) {
     return size >= kHugePage - kHugePage / 8;
 }
 
+// Whole huge pages, and below the last of them whole small pages where the rest is too small
+// for a huge page of its own: touching a huge page clears all of it.
 std::size_t mappedLength(std::size_t size) {
-    return (size + kHugePage - 1) / kHugePage * kHugePage;
+    const std::size_t small = std::size_t(::sysconf(_SC_PAGESIZE));
+    const std::size_t rest = size % kHugePage;
+    return rest >= kHugePage - kHugePage / 8 ? size - rest + kHugePage
+                                             : (size + small - 1) / small * small;
 }
 #endif
 

@@ -23,18 +23,23 @@ PictureStore::Entries::iterator PictureStore::find(const PictureKey& key) {
     return entries_.begin();
 }
 
-PictureBytes::PictureBytes(std::span<const std::uint8_t> bytes)
-    : block_(allocateLargeBlock(std::max<std::size_t>(bytes.size(), 1), false)),
-      size_(bytes.size()) {
-    std::copy(bytes.begin(), bytes.end(), block_.get());
+PictureBytes::PictureBytes(std::span<const std::uint8_t> bytes) {
+    std::shared_ptr<std::uint8_t[]> block =
+        allocateLargeBlock(std::max<std::size_t>(bytes.size(), 1), false);
+    std::copy(bytes.begin(), bytes.end(), block.get());
+    bytes_ = std::span<const std::uint8_t>(block.get(), bytes.size());
+    block_ = std::move(block);
 }
 
-SharedBytes PictureStore::intern(std::span<const std::uint8_t> bytes, const PictureKey& key) {
+SharedBytes PictureStore::intern(std::span<const std::uint8_t> bytes, const PictureKey& key,
+                                 std::shared_ptr<const std::uint8_t[]> block) {
     std::lock_guard guard(lock_);
     Entries::iterator entry = find(key);
     if (!entry->bytes) {
         entry->bytes =
-            std::make_shared<const PictureBytes>(bytes);
+            block != nullptr
+                ? std::make_shared<const PictureBytes>(std::move(block), bytes)
+                : std::make_shared<const PictureBytes>(bytes);
         entry->cost += bytes.size();
         keptBytes_ += bytes.size();
     }

@@ -18,19 +18,23 @@
 
 namespace tandel {
 
-// A kept copy of a picture's bytes, large ones in huge pages (LargeBuffer.h).
+// A kept copy of a picture's bytes: one of its own (large ones in huge pages, LargeBuffer.h), or
+// part of a block that holds the copies of many pictures.
 class PictureBytes {
 public:
     explicit PictureBytes(std::span<const std::uint8_t> bytes);
+    // bytes lie in block, which is kept as long as they are.
+    PictureBytes(std::shared_ptr<const std::uint8_t[]> block, std::span<const std::uint8_t> bytes)
+        : block_(std::move(block)), bytes_(bytes) {}
 
-    const std::uint8_t* data() const { return block_.get(); }
-    std::size_t size() const { return size_; }
+    const std::uint8_t* data() const { return bytes_.data(); }
+    std::size_t size() const { return bytes_.size(); }
     const std::uint8_t* begin() const { return data(); }
-    const std::uint8_t* end() const { return data() + size_; }
+    const std::uint8_t* end() const { return data() + size(); }
 
 private:
-    std::shared_ptr<std::uint8_t[]> block_;
-    std::size_t size_;
+    std::shared_ptr<const std::uint8_t[]> block_;
+    std::span<const std::uint8_t> bytes_;
 };
 using SharedBytes = std::shared_ptr<const PictureBytes>;
 
@@ -38,8 +42,10 @@ class PictureStore {
 public:
     static PictureStore& Instance();
 
-    // Bytes equal to these: the kept copy when there is one, else a new one that is kept.
-    SharedBytes intern(std::span<const std::uint8_t> bytes, const PictureKey& key);
+    // Bytes equal to these: the kept copy when there is one, else a new one that is kept. When
+    // the bytes lie in a block of copies, the block becomes the kept copy's memory.
+    SharedBytes intern(std::span<const std::uint8_t> bytes, const PictureKey& key,
+                       std::shared_ptr<const std::uint8_t[]> block = nullptr);
     // The picture these bytes (with this key) decode to, as a new picture of the caller's that
     // shares the decoded pixels; null when the bytes do not decode.
     std::unique_ptr<RUZizodGdi> load(std::span<const std::uint8_t> bytes, const PictureKey& key);

@@ -5,6 +5,7 @@
 #include <new>
 #include <thread>
 
+#include "LargeBuffer.h"
 #include "SkinFileReader.h"
 #include "WorkProgress.h"
 
@@ -28,6 +29,21 @@ PreparedPictures PreparedPictures::prepare(OpenedSkinFile& file, WorkProgress* p
         return contents.entries[a].size > contents.entries[b].size;
     });
 
+    // The store's copies of the pictures side by side in one block: fresh memory costs a page
+    // fault for every 4 KB first touched, and one block of them all comes in huge pages.
+    std::vector<std::size_t> offsets(slots.size());
+    std::size_t copies = 0;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        offsets[i] = copies;
+        copies += contents.entries[slots[i]].size;
+    }
+    std::shared_ptr<std::uint8_t[]> block;
+    try {
+        block = allocateLargeBlock(std::max<std::size_t>(copies, 1), false);
+    } catch (const std::bad_alloc&) {
+        // Each picture is copied on its own.
+    }
+
     std::array<PictureKey, kSlotCount> keys{};
     std::vector<SharedBytes> held(slots.size());
     std::atomic<std::size_t> next{0};
@@ -42,7 +58,13 @@ PreparedPictures PreparedPictures::prepare(OpenedSkinFile& file, WorkProgress* p
             const PictureKey key = pictureKey(bytes);
             keys[std::size_t(slot)] = key;
             try {
-                held[i] = store.intern(bytes, key);
+                if (block != nullptr) {
+                    std::uint8_t* copy = block.get() + offsets[i];
+                    std::copy(bytes.begin(), bytes.end(), copy);
+                    held[i] = store.intern(std::span(copy, bytes.size()), key, block);
+                } else {
+                    held[i] = store.intern(bytes, key);
+                }
                 store.load(bytes, key);
             } catch (const std::bad_alloc&) {
                 // Left to the preview's load, which refuses what does not fit.

@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "LargeBuffer.h"
 #include "PayloadDeflate.h"
 
 namespace tandel {
@@ -56,9 +57,10 @@ std::optional<std::vector<std::uint8_t>> writeFastPng(const Bitmap& bitmap, int 
     const std::size_t channels = withAlpha ? 4 : 3;
     const std::size_t rowBytes = 1 + channels * std::size_t(width);
     const std::size_t size = rowBytes * std::size_t(height);
-    // Left uninitialised: every byte is a filtered one.
-    std::unique_ptr<std::uint8_t[]> filtered(new (std::nothrow) std::uint8_t[size]);
-    if (!filtered) {
+    std::shared_ptr<std::uint8_t[]> filtered;
+    try {
+        filtered = allocateLargeBlock(size, false);  // every byte is written
+    } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
     for (int y = 0; y < height; ++y) {

@@ -94,36 +94,62 @@ std::optional<std::span<const std::uint8_t>> imageStream(std::span<const std::ui
     if (parts.size() <= 1) {
         return parts.empty() ? std::nullopt : std::optional(parts[0]);
     }
+    std::size_t size = 0;
+    for (const std::span<const std::uint8_t>& part : parts) {
+        size += part.size();
+    }
+    joined.clear();
+    joined.reserve(size);
     for (const std::span<const std::uint8_t>& part : parts) {
         joined.insert(joined.end(), part.begin(), part.end());
     }
     return std::span<const std::uint8_t>(joined);
 }
 
-// The filtered rows: the stream inflated, when it gives exactly size bytes. libdeflate takes a
-// few codes zlib refuses and no encoder writes (length codes 286 and 287, distance codes 30 and
-// 31); a file with them decodes here where libpng would refuse it.
-std::unique_ptr<std::uint8_t[]> inflateRows(std::span<const std::uint8_t> stream,
-                                            std::size_t size) {
+// The filtered rows: the stream inflated into rows, when it gives exactly size bytes. libdeflate
+// takes a few codes zlib refuses and no encoder writes (length codes 286 and 287, distance codes
+// 30 and 31); a file with them decodes here where libpng would refuse it.
+bool inflateRows(std::span<const std::uint8_t> stream, std::size_t size,
+                 std::vector<std::uint8_t>& rows) {
     // zlib under libpng keeps only the window the stream's header declares and refuses a match
     // reaching further back; libdeflate does not look. Rows that fit the window cannot do so.
     if (stream.empty()) {
-        return nullptr;
+        return false;
     }
     const int windowBits = (stream[0] >> 4) + 8;
     if (windowBits < 15 && size > std::size_t(1) << windowBits) {
-        return nullptr;
+        return false;
     }
     std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
         libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
-    std::unique_ptr<std::uint8_t[]> rows(new (std::nothrow) std::uint8_t[size]);
-    if (!inflater || !rows ||
-        libdeflate_zlib_decompress(inflater.get(), stream.data(), stream.size(), rows.get(), size,
-                                   nullptr) != LIBDEFLATE_SUCCESS) {
-        return nullptr;
+    try {
+        if (rows.size() < size) {
+            rows.resize(size);
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-    return rows;
+    return inflater && libdeflate_zlib_decompress(inflater.get(), stream.data(), stream.size(),
+                                                  rows.data(), size,
+                                                  nullptr) == LIBDEFLATE_SUCCESS;
 }
+
+// Buffers each decoding thread keeps from one picture to the next: memory touched for the first
+// time costs a page fault for every 4 KB, more than inflating into it. Those grown beyond a
+// few pictures' worth are let go after the picture.
+struct Scratch {
+    std::vector<std::uint8_t> joined;
+    std::vector<std::uint8_t> rows;
+
+    void trim() {
+        constexpr std::size_t kKept = std::size_t(8) << 20;
+        for (std::vector<std::uint8_t>* buffer : {&joined, &rows}) {
+            if (buffer->capacity() > kKept) {
+                std::vector<std::uint8_t>().swap(*buffer);
+            }
+        }
+    }
+};
 
 std::uint8_t paeth(int left, int above, int aboveLeft) {
     const int estimate = left + above - aboveLeft;
@@ -208,19 +234,20 @@ bool decodeCommonPng(std::span<const std::uint8_t> bytes, Bitmap& out) {
     if (!header) {
         return false;
     }
-    std::vector<std::uint8_t> joined;
+    thread_local Scratch scratch;
     const std::optional<std::span<const std::uint8_t>> stream =
-        imageStream(bytes, kPngSignature.size() + 12 + ihdr->data.size(), *header, joined);
+        imageStream(bytes, kPngSignature.size() + 12 + ihdr->data.size(), *header, scratch.joined);
     const std::size_t rowBytes = header->channels * header->width;
-    const std::unique_ptr<std::uint8_t[]> rows =
-        stream ? inflateRows(*stream, (rowBytes + 1) * header->height) : nullptr;
-    if (!rows) {
-        return false;
-    }
+    const bool inflated =
+        stream && inflateRows(*stream, (rowBytes + 1) * header->height, scratch.rows);
     std::optional<Bitmap> bitmap =
-        Bitmap::createToOverwrite(int(header->width), int(header->height));
-    if (!bitmap || !(header->channels == 4 ? unfilterToBgra<4>(rows.get(), *bitmap)
-                                           : unfilterToBgra<3>(rows.get(), *bitmap))) {
+        inflated ? Bitmap::createToOverwrite(int(header->width), int(header->height))
+                 : std::nullopt;
+    const bool unfiltered =
+        bitmap && (header->channels == 4 ? unfilterToBgra<4>(scratch.rows.data(), *bitmap)
+                                         : unfilterToBgra<3>(scratch.rows.data(), *bitmap));
+    scratch.trim();
+    if (!unfiltered) {
         return false;
     }
     bitmap->setHasAlpha(header->channels == 4);

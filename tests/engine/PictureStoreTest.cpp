@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <utility>
 
 #include "Pictures.h"
@@ -52,6 +53,27 @@ TEST_F(PictureStoreTest, EqualBytesAreKeptOnce) {
     EXPECT_TRUE(std::ranges::equal(*first, red));
     EXPECT_NE(pictureKey(red), pictureKey(blue));
     EXPECT_EQ(pictureKey(red).size, red.size());
+}
+
+TEST_F(PictureStoreTest, CopiesMadeInABlockAreKeptThereWithTheBlock) {
+    const std::vector<std::uint8_t> red = testing::pngBytes(8, 8, 0xFF0000FF);
+    const std::vector<std::uint8_t> blue = testing::pngBytes(8, 8, 0x0000FFFF);
+    std::shared_ptr<std::uint8_t[]> block(new std::uint8_t[red.size() + blue.size()]);
+    std::ranges::copy(red, block.get());
+    std::ranges::copy(blue, block.get() + red.size());
+    const std::span<const std::uint8_t> redCopy(block.get(), red.size());
+    const std::span<const std::uint8_t> blueCopy(block.get() + red.size(), blue.size());
+    const SharedBytes keptRed = store().intern(redCopy, pictureKey(red), block);
+    const SharedBytes keptBlue = store().intern(blueCopy, pictureKey(blue), block);
+    const std::weak_ptr<std::uint8_t[]> blockLeft = block;
+    block.reset();
+    // Nothing more was copied, and the block lives on with the pictures.
+    EXPECT_EQ(keptRed->data(), redCopy.data());
+    EXPECT_EQ(keptBlue->data(), blueCopy.data());
+    EXPECT_FALSE(blockLeft.expired());
+    EXPECT_EQ(store().intern(red, pictureKey(red)), keptRed);
+    EXPECT_TRUE(std::ranges::equal(*keptBlue, blue));
+    EXPECT_NE(load(blue), nullptr);
 }
 
 TEST_F(PictureStoreTest, EachPictureIsDecodedOnceAndCopiesAreTheirOwn) {
