@@ -61,8 +61,9 @@ public:
     Bitmap cropped(int x, int y, int width, int height) const;
 
 private:
-    // A bitmap of the size with pixels that are zero, or left for the caller to fill.
-    static Bitmap allocate(int width, int height, bool zeroed);
+    // A bitmap of the size with pixels that are zero, or left for the caller to fill; decoded
+    // ones in huge pages of their own when keepDecodedPicturesInHugePages asked for it.
+    static Bitmap allocate(int width, int height, bool zeroed, bool decoded);
     void detach();
 
     int width_ = 0;
@@ -71,6 +72,13 @@ private:
     std::size_t byteSize_ = 0;
     std::shared_ptr<std::uint8_t[]> pixels_;
 };
+
+// Gives every decoded picture of 2 MB or about that huge pages of its own (LargeBuffer.h)
+// rather than heap memory. For a program that decodes a skin's pictures once and exits (tdskn),
+// it saves most of the page faults of their first touch. In the editor the window's thread was
+// measured slower with it (the longest pause while a heavy skin opens, median of 6: 216 ms
+// instead of 160 ms), so it stays off there.
+void keepDecodedPicturesInHugePages(bool on);
 
 // Whether a picture of the given size is within the limits.
 bool withinImageLimits(std::int64_t width, std::int64_t height, int maxSide = kMaxImageSide);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ApplyCommand.h"
+#include "Bitmap.h"
 #include "CommandLine.h"
 #include "DurableFile.h"
 #include "ExportCommand.h"
@@ -211,6 +212,8 @@ int main(int argc, char** argv) {
     }
     std::string command = args[0];
     args.erase(args.begin());
+    // Each command decodes the pictures it draws once and exits.
+    keepDecodedPicturesInHugePages(true);
     if (!hasCommand(command)) {
         std::cerr << "tdskn: unknown command " << command << "\n\n" << kUsage;
         return 2;
