@@ -10,28 +10,12 @@
 
 #include "LargeBuffer.h"
 #include "PayloadDeflate.h"
+#include "PngChunks.h"
 
 namespace tandel {
 namespace {
 
-constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::uint8_t kSubFilter = 1;
-
-void appendBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(std::uint8_t(value >> shift));
-    }
-}
-
-void appendChunk(std::vector<std::uint8_t>& out, std::string_view type,
-                 std::span<const std::uint8_t> data) {
-    appendBigEndian(out, std::uint32_t(data.size()));
-    const std::size_t typeAt = out.size();
-    out.insert(out.end(), type.begin(), type.end());
-    out.insert(out.end(), data.begin(), data.end());
-    const uLong crc = crc32(0, out.data() + typeAt, uInt(out.size() - typeAt));
-    appendBigEndian(out, std::uint32_t(crc));
-}
 
 // One row as PNG stores it: the filter byte, then R, G, B (and A), each minus the same byte of
 // the pixel on its left.
@@ -67,15 +51,15 @@ std::optional<std::vector<std::uint8_t>> writeFastPng(const Bitmap& bitmap, int 
         filterRow(bitmap.row(y), width, channels, filtered.get() + std::size_t(y) * rowBytes);
     }
 
-    std::vector<std::uint8_t> png(std::begin(kSignature), std::end(kSignature));
+    std::vector<std::uint8_t> png(kPngSignature.begin(), kPngSignature.end());
     std::vector<std::uint8_t> header;
-    appendBigEndian(header, std::uint32_t(width));
-    appendBigEndian(header, std::uint32_t(height));
+    appendBigEndian32(header, std::uint32_t(width));
+    appendBigEndian32(header, std::uint32_t(height));
     // 8 bits a sample, RGB (2) or RGBA (6), deflate, adaptive filtering, not interlaced.
     header.insert(header.end(), {8, std::uint8_t(withAlpha ? 6 : 2), 0, 0, 0});
     auto append = [&](std::string_view type, std::span<const std::uint8_t> data) {
         try {
-            appendChunk(png, type, data);
+            appendPngChunk(png, type, data);
         } catch (const std::bad_alloc&) {
             return false;
         }

@@ -7,15 +7,12 @@
 #include "Refusal.h"
 
 namespace tandel {
-namespace {
 
 void appendBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) {
         out.push_back(std::uint8_t(value >> shift));
     }
 }
-
-}  // namespace
 
 std::uint16_t readBigEndian16(const std::uint8_t* bytes) {
     return std::uint16_t(bytes[0] << 8 | bytes[1]);

@@ -24,6 +24,7 @@ struct PngChunk {
 
 std::uint16_t readBigEndian16(const std::uint8_t* bytes);
 std::uint32_t readBigEndian32(const std::uint8_t* bytes);
+void appendBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value);
 
 // The chunks from the signature up to IEND, each checked to lie inside the bytes and to
 // carry a matching CRC. False with a reason when the bytes are not such a sequence.
