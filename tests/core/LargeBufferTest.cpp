@@ -17,7 +17,7 @@ TEST(LargeBuffer, BlocksAreZeroedWhenAskedAndWritableToTheirEnd) {
         const char* what;
         std::size_t size;
         bool zeroed;
-        bool hugePageAligned;  // on Linux
+        bool hugePageAligned;  // on Linux; the heap's blocks may fall anywhere
     };
     const Case cases[] = {
         {"a small picture", 4096, true, false},
@@ -39,7 +39,9 @@ TEST(LargeBuffer, BlocksAreZeroedWhenAskedAndWritableToTheirEnd) {
         std::memset(block.get(), 0xA5, c.size);
         EXPECT_EQ(block[c.size - 1], 0xA5);
 #if defined(__linux__)
-        EXPECT_EQ(std::uintptr_t(block.get()) % kHugePage == 0, c.hugePageAligned);
+        if (c.hugePageAligned) {
+            EXPECT_EQ(std::uintptr_t(block.get()) % kHugePage, 0u);
+        }
 #endif
     }
 }
