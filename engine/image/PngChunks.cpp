@@ -23,6 +23,26 @@ std::uint32_t readBigEndian32(const std::uint8_t* bytes) {
            std::uint32_t(bytes[2]) << 8 | std::uint32_t(bytes[3]);
 }
 
+std::optional<PngChunk> pngChunkAt(std::span<const std::uint8_t> bytes, std::size_t position) {
+    if (position > bytes.size() || bytes.size() - position < 12) {
+        return std::nullopt;
+    }
+    const std::size_t left = bytes.size() - position;
+    const std::uint8_t* header = bytes.data() + position;
+    const std::uint32_t length = readBigEndian32(header);
+    if (length > kMaxChunkLength || length > left - 12) {
+        return std::nullopt;
+    }
+    return PngChunk{std::string_view(reinterpret_cast<const char*>(header + 4), 4),
+                    bytes.subspan(position + 8, length)};
+}
+
+bool pngChunkCrcMatches(const PngChunk& chunk) {
+    const auto* typeAndData = reinterpret_cast<const std::uint8_t*>(chunk.type.data());
+    return std::uint32_t(crc32(0, typeAndData, uInt(chunk.data.size() + 4))) ==
+           readBigEndian32(chunk.data.data() + chunk.data.size());
+}
+
 bool readPngChunks(std::span<const std::uint8_t> bytes, std::vector<PngChunk>& chunks,
                    std::string* why) {
     chunks.clear();
@@ -32,24 +52,19 @@ bool readPngChunks(std::span<const std::uint8_t> bytes, std::vector<PngChunk>& c
     }
     std::size_t position = kPngSignature.size();
     for (;;) {
-        const std::size_t left = bytes.size() - position;
-        if (left < 12) {
+        if (bytes.size() - position < 12) {
             return refuse(why, "PNG: the file ends before IEND");
         }
-        const std::uint8_t* header = bytes.data() + position;
-        const std::uint32_t length = readBigEndian32(header);
-        if (length > kMaxChunkLength || length > left - 12) {
+        const std::optional<PngChunk> chunk = pngChunkAt(bytes, position);
+        if (!chunk) {
             return refuse(why, "PNG: a chunk runs past the end of the file");
         }
-        const std::uint32_t stored = readBigEndian32(header + 8 + length);
-        if (std::uint32_t(crc32(0, header + 4, uInt(length) + 4)) != stored) {
+        if (!pngChunkCrcMatches(*chunk)) {
             return refuse(why, "PNG: chunk CRC mismatch");
         }
-        const PngChunk chunk{std::string_view(reinterpret_cast<const char*>(header + 4), 4),
-                             bytes.subspan(position + 8, length)};
-        chunks.push_back(chunk);
-        position += 12 + std::size_t(length);
-        if (chunk.type == "IEND") {
+        chunks.push_back(*chunk);
+        position += 12 + chunk->data.size();
+        if (chunk->type == "IEND") {
             return true;
         }
     }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,12 @@ struct PngChunk {
 std::uint16_t readBigEndian16(const std::uint8_t* bytes);
 std::uint32_t readBigEndian32(const std::uint8_t* bytes);
 void appendBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value);
+
+// The chunk at position, when its length, type, data and CRC lie inside the bytes; nothing when
+// they run past the end. The CRC is not checked.
+std::optional<PngChunk> pngChunkAt(std::span<const std::uint8_t> bytes, std::size_t position);
+// Whether the CRC stored after the chunk's data matches its type and data.
+bool pngChunkCrcMatches(const PngChunk& chunk);
 
 // The chunks from the signature up to IEND, each checked to lie inside the bytes and to
 // carry a matching CRC. False with a reason when the bytes are not such a sequence.

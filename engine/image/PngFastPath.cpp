@@ -2,7 +2,6 @@
 
 #include <libdeflate.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,34 +25,21 @@ struct RgbHeader {
     std::size_t channels;  // 3 for RGB, 4 for RGBA
 };
 
-// The chunk at position when its header, data and CRC lie inside the bytes and its type is
-// four letters, as libpng requires.
+// The chunk at position when it lies inside the bytes and its type is four letters, as libpng
+// requires.
 std::optional<PngChunk> chunkAt(std::span<const std::uint8_t> bytes, std::size_t position) {
-    if (bytes.size() - position < 12) {
-        return std::nullopt;
-    }
-    const std::uint32_t length = readBigEndian32(bytes.data() + position);
-    if (length > kMaxChunkLength || length > bytes.size() - position - 12) {
-        return std::nullopt;
-    }
-    const std::string_view type(reinterpret_cast<const char*>(bytes.data() + position + 4), 4);
+    std::optional<PngChunk> chunk = pngChunkAt(bytes, position);
     const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    if (!std::all_of(type.begin(), type.end(), isLetter)) {
+    if (chunk && !std::all_of(chunk->type.begin(), chunk->type.end(), isLetter)) {
         return std::nullopt;
     }
-    return PngChunk{type, bytes.subspan(position + 8, length)};
-}
-
-bool crcMatches(const PngChunk& chunk) {
-    const auto* typeAndData = reinterpret_cast<const std::uint8_t*>(chunk.type.data());
-    return crc32(0, typeAndData, uInt(chunk.data.size() + 4)) ==
-           readBigEndian32(chunk.data.data() + chunk.data.size());
+    return chunk;
 }
 
 // The IHDR fields of an image this decoder takes. Sides over the size limit are left to the
 // libpng path, which refuses them in its own words.
 std::optional<RgbHeader> readHeader(const PngChunk& ihdr) {
-    if (ihdr.type != "IHDR" || ihdr.data.size() != 13 || !crcMatches(ihdr)) {
+    if (ihdr.type != "IHDR" || ihdr.data.size() != 13 || !pngChunkCrcMatches(ihdr)) {
         return std::nullopt;
     }
     const std::uint8_t* fields = ihdr.data.data();
@@ -85,7 +71,7 @@ std::optional<std::span<const std::uint8_t>> imageStream(std::span<const std::ui
     }
     std::vector<std::span<const std::uint8_t>> parts;
     for (; chunk && chunk->type == "IDAT"; chunk = chunkAt(bytes, position)) {
-        if (!crcMatches(*chunk)) {
+        if (!pngChunkCrcMatches(*chunk)) {
             return std::nullopt;
         }
         parts.push_back(chunk->data);
@@ -109,8 +95,8 @@ std::optional<std::span<const std::uint8_t>> imageStream(std::span<const std::ui
 // The filtered rows: the stream inflated into rows, when it gives exactly size bytes. libdeflate
 // takes a few codes zlib refuses and no encoder writes (length codes 286 and 287, distance codes
 // 30 and 31); a file with them decodes here where libpng would refuse it.
-bool inflateRows(std::span<const std::uint8_t> stream, std::size_t size,
-                 std::vector<std::uint8_t>& rows) {
+bool inflateRows(libdeflate_decompressor* inflater, std::span<const std::uint8_t> stream,
+                 std::size_t size, std::vector<std::uint8_t>& rows) {
     // zlib under libpng keeps only the window the stream's header declares and refuses a match
     // reaching further back; libdeflate does not look. Rows that fit the window cannot do so.
     if (stream.empty()) {
@@ -120,8 +106,6 @@ bool inflateRows(std::span<const std::uint8_t> stream, std::size_t size,
     if (windowBits < 15 && size > std::size_t(1) << windowBits) {
         return false;
     }
-    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
-        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
     try {
         if (rows.size() < size) {
             rows.resize(size);
@@ -129,15 +113,17 @@ bool inflateRows(std::span<const std::uint8_t> stream, std::size_t size,
     } catch (const std::bad_alloc&) {
         return false;
     }
-    return inflater && libdeflate_zlib_decompress(inflater.get(), stream.data(), stream.size(),
-                                                  rows.data(), size,
-                                                  nullptr) == LIBDEFLATE_SUCCESS;
+    return inflater != nullptr &&
+           libdeflate_zlib_decompress(inflater, stream.data(), stream.size(), rows.data(), size,
+                                      nullptr) == LIBDEFLATE_SUCCESS;
 }
 
-// Buffers each decoding thread keeps from one picture to the next: memory touched for the first
-// time costs a page fault for every 4 KB, more than inflating into it. Those grown beyond a
-// few pictures' worth are let go after the picture.
+// What each decoding thread keeps from one picture to the next: its inflater, and buffers, since
+// memory touched for the first time costs a page fault for every 4 KB, more than inflating into
+// it. Buffers grown beyond a few pictures' worth are let go after the picture.
 struct Scratch {
+    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater{
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor};
     std::vector<std::uint8_t> joined;
     std::vector<std::uint8_t> rows;
 
@@ -239,7 +225,8 @@ bool decodeCommonPng(std::span<const std::uint8_t> bytes, Bitmap& out) {
         imageStream(bytes, kPngSignature.size() + 12 + ihdr->data.size(), *header, scratch.joined);
     const std::size_t rowBytes = header->channels * header->width;
     const bool inflated =
-        stream && inflateRows(*stream, (rowBytes + 1) * header->height, scratch.rows);
+        stream && inflateRows(scratch.inflater.get(), *stream, (rowBytes + 1) * header->height,
+                              scratch.rows);
     std::optional<Bitmap> bitmap =
         inflated ? Bitmap::createToOverwrite(int(header->width), int(header->height))
                  : std::nullopt;
