@@ -89,6 +89,9 @@ public:
     SkinDocument();
     SkinDocument(const SkinDocument&) = delete;
     SkinDocument& operator=(const SkinDocument&) = delete;
+    // A document read and laid out on another thread takes the place of the one being edited.
+    SkinDocument(SkinDocument&&) = default;
+    SkinDocument& operator=(SkinDocument&&) = default;
 
     // The process-wide record, created with the defaults of a new skin on first use.
     static SkinDocument& instance();

@@ -459,10 +459,7 @@ void CAtelierDlg::renderPreview() {
     if (preview_ == nullptr) {
         return;
     }
-    // The view in the surface's screen pixels.
-    const double ratio = renderer_.PixelRatio();
-    const int viewWidth = inPixels(preview_->width(), ratio);
-    const int viewHeight = inPixels(preview_->height(), ratio);
+    const auto [viewWidth, viewHeight] = viewInPixels();
     // The check wizard's status scene is the status page's drawing.
     auto* status = dynamic_cast<CDlgSkinStatus*>(Page(kTabStatus));
     const auto statusScenes = [status](Canvas& layer) {
@@ -474,6 +471,27 @@ void CAtelierDlg::renderPreview() {
         content_ = renderer_.Render(previewState(), viewWidth, viewHeight, statusScenes);
     } while (renderer_.GrowFor(content_));
     updateScrollBars(viewWidth, viewHeight);
+}
+
+Size CAtelierDlg::viewInPixels() const {
+    const double ratio = renderer_.PixelRatio();
+    return {inPixels(preview_->width(), ratio), inPixels(preview_->height(), ratio)};
+}
+
+void CAtelierDlg::growPreviewAhead() {
+    if (preview_ == nullptr) {
+        return;
+    }
+    const auto [viewWidth, viewHeight] = viewInPixels();
+    const PreviewGrowth growth = renderer_.GrowthFor(previewState(), viewWidth, viewHeight);
+    // A small growth costs less than handing it to the worker.
+    constexpr std::uint64_t kGrownOnTheWorker = std::uint64_t(8) << 20;
+    if (growth.bytes() >= kGrownOnTheWorker) {
+        // Nothing draws into the preview until it has them.
+        loading_ = true;
+        renderer_.Adopt(fileWork_->MakeCanvases(growth));
+        loading_ = false;
+    }
 }
 
 void CAtelierDlg::updateScrollBars(int viewWidth, int viewHeight) {
@@ -879,7 +897,7 @@ void CAtelierDlg::OpenFile(const QString& path) {
     if (!opened) {
         return;
     }
-    document_.adoptOpenedFile(std::move(opened->file));
+    document_ = std::move(opened->document);
     recovery_->Discard();
     showOpenedSkin(path);
     recent_->Add(path);
@@ -924,6 +942,7 @@ void CAtelierDlg::showOpenedSkin(const QString& path) {
     loading_ = false;
     RebuildSkins(true);
     RebuildSkins(false);
+    growPreviewAhead();
     RedrawPreview();
     history_->Reset();
 }

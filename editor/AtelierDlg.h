@@ -174,6 +174,11 @@ private:
     void createPages(const PageFactory& factory);
     QWidget* ownPage(int tab);
     void renderPreview();
+    // The preview's view in the surface's screen pixels.
+    Size viewInPixels() const;
+    // Makes the surfaces the preview grows into for a skin just opened on the worker, when they
+    // are large, before anything is drawn into them.
+    void growPreviewAhead();
     void updateScrollBars(int viewWidth, int viewHeight);
     PreviewState previewState() const;
     // The information page's check and stamp, and the skin id from its name and author.

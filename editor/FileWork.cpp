@@ -131,7 +131,12 @@ std::optional<OpenedSkin> FileWork::Open(const QString& path) {
             openSkinFile(file, nullptr, SignatureCheck::Required, &progress);
         if (read) {
             PreparedPictures pictures = PreparedPictures::prepare(*read, &progress);
-            opened = OpenedSkin{std::move(*read), std::move(pictures)};
+            // The first layout copies every picture into the payload: for a large skin, too
+            // long for the window's thread.
+            SkinDocument document;
+            document.adoptOpenedFile(std::move(*read));
+            document.layOut();
+            opened = OpenedSkin{std::move(document), std::move(pictures)};
         }
     });
     if (!finished) {
@@ -147,6 +152,13 @@ bool FileWork::Save(SkinDocument& document, const QString& path, std::string* wh
     run(QStringLiteral("正在保存…"), false,
         [&](WorkProgress& progress) { written = save.write(file, why, &progress); });
     return written;
+}
+
+PreviewCanvases FileWork::MakeCanvases(const PreviewGrowth& growth) {
+    PreviewCanvases canvases;
+    run(QStringLiteral("正在打开…"), false,
+        [&](WorkProgress&) { canvases = growth.makeCanvases(); });
+    return canvases;
 }
 
 void FileWork::WhenIdle(const std::function<void()>& action) {

@@ -14,18 +14,20 @@
 #include <vector>
 
 #include "PreparedPictures.h"
+#include "PreviewRenderer.h"
+#include "SkinDocument.h"
 #include "SkinFileReader.h"
 
 class QWidget;
 
 namespace tandel {
 
-class SkinDocument;
 class WorkProgress;
 
-// A skin file read, checked and inflated, with its pictures decoded for the preview.
+// A skin file read, checked, inflated and laid out as a document, with its pictures decoded
+// for the preview.
 struct OpenedSkin {
-    OpenedSkinFile file;
+    SkinDocument document;
     PreparedPictures pictures;
 };
 
@@ -41,6 +43,10 @@ public:
     std::optional<OpenedSkin> Open(const QString& path);
     // Writes the document as it is now to path; why receives the reason of a failure.
     bool Save(SkinDocument& document, const QString& path, std::string* why);
+
+    // Makes the canvases the preview grows into for a skin just opened: first touching that
+    // much memory would hold the window's thread up too long.
+    PreviewCanvases MakeCanvases(const PreviewGrowth& growth);
 
     bool Busy() const { return busy_; }
     // Runs action at once, or when the work under way and the boxes over it are done.

@@ -17,11 +17,19 @@ Canvas makeSurface(int width, int height, Canvas::Kind kind) {
 }  // namespace
 
 CompositionSurface::CompositionSurface(int width, int height)
-    : surface_(makeSurface(width, height, Canvas::Kind::Screen)) {}
+    : surface_(newSurface(width, height)) {}
 
 void CompositionSurface::resize(int width, int height) {
-    surface_ = makeSurface(width, height, Canvas::Kind::Screen);
+    adopt(newSurface(width, height));
+}
+
+void CompositionSurface::adopt(Canvas surface) {
+    surface_ = std::move(surface);
     whole_ = false;
+}
+
+Canvas CompositionSurface::newSurface(int width, int height) {
+    return makeSurface(width, height, Canvas::Kind::Screen);
 }
 
 std::vector<Rect> CompositionSurface::changedAreas(std::uint32_t background,

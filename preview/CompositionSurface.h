@@ -34,6 +34,10 @@ public:
     const Canvas& surface() const { return surface_; }
     // A new surface of that size, composed whole the next time.
     void resize(int width, int height);
+    // The same with a surface made elsewhere (newSurface).
+    void adopt(Canvas surface);
+    // A surface canvas of that size; empty when there is no memory for it.
+    static Canvas newSurface(int width, int height);
 
     // The background with the placements blended over it in their order.
     void compose(std::uint32_t background, std::vector<Placement> placements,

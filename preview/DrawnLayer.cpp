@@ -10,19 +10,12 @@ const Canvas& DrawnLayer::drawn(const LayerStamp& stamp, const Painter& paint) {
         return canvas_;
     }
     stamp_ = stamp;
-    // The layer only grows: a guide dragged a pixel at a time changes a window's size with
-    // every move. It holds what the surface shows, so the surface's limits are its own; where
-    // growing both ways would pass them, it takes the stamp's size.
-    if (stamp.width > canvas_.width() || stamp.height > canvas_.height()) {
-        std::optional<Canvas> grown =
-            Canvas::create(std::max(stamp.width, canvas_.width()),
-                           std::max(stamp.height, canvas_.height()), Canvas::Kind::Alpha,
-                           kMaxSurfaceSide);
-        if (!grown) {
-            grown = Canvas::create(stamp.width, stamp.height, Canvas::Kind::Alpha,
-                                   kMaxSurfaceSide);
+    if (const Size grown = grownFor(stamp); grown != Size{}) {
+        std::optional<Canvas> canvas = newCanvas(grown);
+        if (!canvas) {
+            canvas = newCanvas({stamp.width, stamp.height});
         }
-        canvas_ = grown ? std::move(*grown) : Canvas{};
+        canvas_ = canvas ? std::move(*canvas) : Canvas{};
     }
     if (canvas_.pixels().isEmpty()) {
         return canvas_;
@@ -34,6 +27,25 @@ const Canvas& DrawnLayer::drawn(const LayerStamp& stamp, const Painter& paint) {
     canvas_.fill(blended, 0);
     paint(canvas_);
     return canvas_;
+}
+
+Size DrawnLayer::grownFor(const LayerStamp& stamp) const {
+    // The layer only grows: a guide dragged a pixel at a time changes a window's size with
+    // every move. It holds what the surface shows, so the surface's limits are its own; where
+    // growing both ways would pass them, it takes the stamp's size.
+    if (stamp.width <= canvas_.width() && stamp.height <= canvas_.height()) {
+        return {};
+    }
+    return {std::max(stamp.width, canvas_.width()), std::max(stamp.height, canvas_.height())};
+}
+
+std::optional<Canvas> DrawnLayer::newCanvas(Size size) {
+    return Canvas::create(size.cx, size.cy, Canvas::Kind::Alpha, kMaxSurfaceSide);
+}
+
+void DrawnLayer::adopt(Canvas canvas) {
+    canvas_ = std::move(canvas);
+    stamp_.reset();
 }
 
 }  // namespace tandel

@@ -32,6 +32,13 @@ public:
     // onto the layer, cleared there, unless the layer holds that drawing already.
     const Canvas& drawn(const LayerStamp& stamp, const Painter& paint);
 
+    // The size the layer grows to for the stamp; zero when it holds the stamp's part already.
+    Size grownFor(const LayerStamp& stamp) const;
+    // A layer canvas of that size, when there is memory for it.
+    static std::optional<Canvas> newCanvas(Size size);
+    // Takes a canvas made for a growth; the next drawing is drawn anew into it.
+    void adopt(Canvas canvas);
+
 private:
     Canvas canvas_;
     std::optional<LayerStamp> stamp_;

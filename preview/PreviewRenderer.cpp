@@ -16,6 +16,12 @@ int rootOf(int object) {
     return object == kStatusObject ? kRootStatus : kRootWindow;
 }
 
+// The window kind a window tab shows.
+int shownKind(const PreviewState& state) {
+    return state.tab == kTabHorizontal ? (state.horizontalSplit ? kHorizontalSplit : kHorizontal)
+                                       : (state.verticalSplit ? kVerticalSplit : kVertical);
+}
+
 }  // namespace
 
 PreviewRenderer::PreviewRenderer(int surfaceWidth, int surfaceHeight)
@@ -86,11 +92,10 @@ void PreviewRenderer::RebuildSkins(SkinDocument& document, bool statusOnly,
     }
 }
 
-Placement PreviewRenderer::place(int object, Size size, int x, int y) const {
+Placement PreviewRenderer::place(int object, Size size, int x, int y, Size surface) const {
     // What lies beyond the surface is never blended, so it is never drawn either.
-    const Canvas& surface = composition_.surface();
-    const int width = std::max(std::min(size.cx, surface.width() - x), 0);
-    const int height = std::max(std::min(size.cy, surface.height() - y), 0);
+    const int width = std::max(std::min(size.cx, surface.cx - x), 0);
+    const int height = std::max(std::min(size.cy, surface.cy - y), 0);
     const ISchemeInfo* drawn =
         object == kStatusObject ? nullptr : windowContexts_[std::size_t(object)].scheme;
     return {{object, objects_[std::size_t(object)].revision(), drawn, width, height}, {x, y}};
@@ -103,16 +108,17 @@ const Canvas& PreviewRenderer::layerOf(const Placement& placement) {
     });
 }
 
-Size PreviewRenderer::Render(const PreviewState& state, int viewWidth, int viewHeight,
-                             const StatusScenesDrawer& statusScenes) {
-    const std::uint32_t background = kPreviewBackgrounds[std::clamp(state.background, 0, 3)];
+PreviewRenderer::Arrangement PreviewRenderer::arrange(const PreviewState& state, int viewWidth,
+                                                      int viewHeight, Size surface) const {
     const int left = Spacing(80), gap = Spacing(20);
-    Size content{0, 0};
-    std::vector<Placement> placements;
+    Arrangement arrangement;
+    std::vector<Placement>& placements = arrangement.placements;
+    Size& content = arrangement.content;
     auto placeWindows = [&](int y, int gapBefore) {
         for (int kind = 0; kind < 4; ++kind) {
             const LayoutContext& context = windowContexts_[std::size_t(kind)];
-            placements.push_back(place(kind, {context.width, context.height}, left, y + gapBefore));
+            placements.push_back(
+                place(kind, {context.width, context.height}, left, y + gapBefore, surface));
             content.cx = std::max(content.cx, context.width);
             y += context.height + gap;
         }
@@ -120,65 +126,135 @@ Size PreviewRenderer::Render(const PreviewState& state, int viewWidth, int viewH
     };
     switch (state.tab) {
         case kTabInfo: {
-            placements.push_back(
-                place(kStatusObject, {statusContext_.width, statusContext_.height}, left, gap));
+            placements.push_back(place(kStatusObject, {statusContext_.width, statusContext_.height},
+                                       left, gap, surface));
             content.cx = statusContext_.width;
             content.cy = placeWindows(statusContext_.height + Spacing(40), 0);
             break;
         }
         case kTabFont: content.cy = placeWindows(0, gap); break;
         case kTabCheck:
-            if (state.scene == 1) {
-                // Nine rows of a tall status bar reach below the view, where scrolling shows them.
-                composition_.composeOnce(background, {left, gap}, [&](Canvas& layer) {
-                    if (statusScenes) {
-                        content = statusScenes(layer);
-                    }
-                    return Size{std::max(viewWidth, content.cx), std::max(viewHeight, content.cy)};
-                });
-                return content;
+            if (state.scene != 1) {
+                content.cy = placeWindows(0, gap);
             }
-            content.cy = placeWindows(0, gap);
             break;
         case kTabHorizontal:
-        case kTabVertical: {
-            const int kind = state.tab == kTabHorizontal
-                                 ? (state.horizontalSplit ? kHorizontalSplit : kHorizontal)
-                                 : (state.verticalSplit ? kVerticalSplit : kVertical);
+        case kTabVertical:
             // The window tabs show what the engine paints around the window too.
-            placements.push_back(place(kind, {viewWidth, viewHeight}, left, Spacing(100)));
-            CInputSkinImpl& engine = objects_[std::size_t(kind)].engine();
-            engine.GetRect(kRootWindow, &windowRect_);
-            engine.GetRect(kRootInnerPart, &innerRect_);
+            placements.push_back(
+                place(shownKind(state), {viewWidth, viewHeight}, left, Spacing(100), surface));
             break;
-        }
         default: break;
     }
-    composition_.compose(
-        background, std::move(placements),
-        [this](const Placement& placement) -> const Canvas& { return layerOf(placement); });
-    return content;
+    return arrangement;
 }
 
-bool PreviewRenderer::GrowFor(Size content) {
+Size PreviewRenderer::Render(const PreviewState& state, int viewWidth, int viewHeight,
+                             const StatusScenesDrawer& statusScenes) {
+    const std::uint32_t background = kPreviewBackgrounds[std::clamp(state.background, 0, 3)];
+    if (state.tab == kTabCheck && state.scene == 1) {
+        // Nine rows of a tall status bar reach below the view, where scrolling shows them.
+        Size content{0, 0};
+        composition_.composeOnce(background, {Spacing(80), Spacing(20)}, [&](Canvas& layer) {
+            if (statusScenes) {
+                content = statusScenes(layer);
+            }
+            return Size{std::max(viewWidth, content.cx), std::max(viewHeight, content.cy)};
+        });
+        return content;
+    }
+    const Canvas& surface = composition_.surface();
+    Arrangement arrangement =
+        arrange(state, viewWidth, viewHeight, {surface.width(), surface.height()});
+    if (state.tab == kTabHorizontal || state.tab == kTabVertical) {
+        CInputSkinImpl& engine = objects_[std::size_t(shownKind(state))].engine();
+        engine.GetRect(kRootWindow, &windowRect_);
+        engine.GetRect(kRootInnerPart, &innerRect_);
+    }
+    composition_.compose(
+        background, std::move(arrangement.placements),
+        [this](const Placement& placement) -> const Canvas& { return layerOf(placement); });
+    return arrangement.content;
+}
+
+Size PreviewRenderer::surfaceFor(Size content) const {
     // Content is drawn from the left spacing on; the height keeps a margin for growth.
-    int width = composition_.surface().width(), height = composition_.surface().height();
+    const int width = composition_.surface().width(), height = composition_.surface().height();
     const int left = Spacing(80);
     const bool wider = content.cx + left > width;
     const bool taller = content.cy > height;
     if (!wider && !taller) {
-        return false;
+        return {width, height};
     }
     // Never beyond what a surface may hold: content further down is not shown, rather than
     // nothing at all.
-    width = std::min(wider ? content.cx + left : width, kMaxSurfaceSide);
-    height = std::min({taller ? content.cy + Spacing(200) : height, kMaxSurfaceSide,
-                       int(kMaxImagePixels / std::uint64_t(width))});
-    if (width == composition_.surface().width() && height == composition_.surface().height()) {
+    const int grownWidth = std::min(wider ? content.cx + left : width, kMaxSurfaceSide);
+    const int grownHeight = std::min({taller ? content.cy + Spacing(200) : height, kMaxSurfaceSide,
+                                      int(kMaxImagePixels / std::uint64_t(grownWidth))});
+    return {grownWidth, grownHeight};
+}
+
+bool PreviewRenderer::GrowFor(Size content) {
+    const Size grown = surfaceFor(content);
+    if (grown == Size{composition_.surface().width(), composition_.surface().height()}) {
         return false;
     }
-    composition_.resize(width, height);
+    composition_.resize(grown.cx, grown.cy);
     return true;
+}
+
+PreviewGrowth PreviewRenderer::GrowthFor(const PreviewState& state, int viewWidth,
+                                         int viewHeight) const {
+    PreviewGrowth growth;
+    if (state.tab == kTabCheck && state.scene == 1) {
+        return growth;
+    }
+    const Size now{composition_.surface().width(), composition_.surface().height()};
+    const Size surface = surfaceFor(arrange(state, viewWidth, viewHeight, now).content);
+    if (surface != now) {
+        growth.surface = surface;
+    }
+    for (const Placement& placement : arrange(state, viewWidth, viewHeight, surface).placements) {
+        const int object = placement.stamp.object;
+        growth.layers[std::size_t(object)] = layers_[std::size_t(object)].grownFor(placement.stamp);
+    }
+    return growth;
+}
+
+void PreviewRenderer::Adopt(PreviewCanvases&& canvases) {
+    if (canvases.surface) {
+        composition_.adopt(std::move(*canvases.surface));
+    }
+    for (std::size_t object = 0; object < layers_.size(); ++object) {
+        if (canvases.layers[object]) {
+            layers_[object].adopt(std::move(*canvases.layers[object]));
+        }
+    }
+}
+
+std::uint64_t PreviewGrowth::bytes() const {
+    const auto bytesOf = [](Size size) {
+        return 4 * std::uint64_t(size.cx) * std::uint64_t(size.cy);
+    };
+    std::uint64_t total = bytesOf(surface);
+    for (Size layer : layers) {
+        total += bytesOf(layer);
+    }
+    return total;
+}
+
+PreviewCanvases PreviewGrowth::makeCanvases() const {
+    PreviewCanvases canvases;
+    if (surface != Size{}) {
+        canvases.surface = CompositionSurface::newSurface(surface.cx, surface.cy);
+    }
+    for (std::size_t object = 0; object < layers.size(); ++object) {
+        if (layers[object] != Size{}) {
+            // One that cannot be made is left to the render, which makes do with less.
+            canvases.layers[object] = DrawnLayer::newCanvas(layers[object]);
+        }
+    }
+    return canvases;
 }
 
 bool PreviewRenderer::StepAnimation() {

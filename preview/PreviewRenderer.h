@@ -10,6 +10,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "Canvas.h"
 #include "CompositionSurface.h"
@@ -48,6 +50,26 @@ struct PreviewState {
     int background = 0;
 };
 
+// Canvases for a renderer to grow into, made ahead of the render that would grow: memory
+// touched for the first time costs a page fault per page, which for the surfaces of a large
+// skin is longer than the window's thread may be busy.
+struct PreviewCanvases {
+    std::optional<Canvas> surface;
+    std::array<std::optional<Canvas>, 5> layers;
+};
+
+// What a render would grow: the surface's new size and each layer's, by object; empty sizes
+// grow nothing.
+struct PreviewGrowth {
+    Size surface;
+    std::array<Size, 5> layers;
+
+    // The bytes of the canvases it makes.
+    std::uint64_t bytes() const;
+    // Makes the canvases, on any thread: they share nothing with the renderer.
+    PreviewCanvases makeCanvases() const;
+};
+
 class PreviewRenderer {
 public:
     // Draws the status bar's check scene into a layer and returns its content size.
@@ -81,6 +103,12 @@ public:
     // Grows the surfaces when content of that size, drawn from the left spacing on, does not
     // fit; true when they grew.
     bool GrowFor(Size content);
+    // What rendering the state, with the surfaces grown for its content, would grow; the
+    // engine objects must be loaded and laid out for it. Nothing for the status scenes, which
+    // only their drawing measures.
+    PreviewGrowth GrowthFor(const PreviewState& state, int viewWidth, int viewHeight) const;
+    // Takes canvases made for a growth, which the next render then draws into.
+    void Adopt(PreviewCanvases&& canvases);
     // The animation step of every engine object; true when something changed.
     bool StepAnimation();
 
@@ -95,9 +123,19 @@ private:
     // Reloads one engine object from the document's last payload.
     void reloadKind(const SkinDocument& document, int kind);
     void reloadStatus(const SkinDocument& document);
-    // The drawing of an object's root, size wide and high, blended to (x, y) as far as the
-    // surface reaches.
-    Placement place(int object, Size size, int x, int y) const;
+    // Where the state's engine objects land on a surface of that size, and the content's size.
+    struct Arrangement {
+        std::vector<Placement> placements;
+        Size content;
+    };
+    Arrangement arrange(const PreviewState& state, int viewWidth, int viewHeight,
+                        Size surface) const;
+    // The drawing of an object's root, size wide and high, blended to (x, y) as far as a
+    // surface of that size reaches.
+    Placement place(int object, Size size, int x, int y, Size surface) const;
+    // The size of the surfaces that content, drawn from the left spacing on, needs: the present
+    // one when it fits.
+    Size surfaceFor(Size content) const;
     const Canvas& layerOf(const Placement& placement);
     ISchemeInfo* scenario(const PreviewState& state) const;
 

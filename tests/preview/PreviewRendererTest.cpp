@@ -271,8 +271,8 @@ TEST_F(PreviewRendererTest, AWindowWiderThanAnyPictureIsDrawnAsFarAsTheSurfaceRe
     ASSERT_GT(window.width, kMaxImageSide);
     const int shownRight = std::min(80 + window.width, renderer_.Composition().width());
     EXPECT_TRUE(painted({80, 20, 80 + 200, 20 + window.height}, kPreviewBackgrounds[0]));
-    EXPECT_TRUE(painted({shownRight - 200, 20, shownRight, 20 + window.height},
-                        kPreviewBackgrounds[0]));
+    EXPECT_TRUE(
+        painted({shownRight - 200, 20, shownRight, 20 + window.height}, kPreviewBackgrounds[0]));
 }
 
 // A renderer of an installed skin hands the shared cache the settings its load reads (its
@@ -324,6 +324,79 @@ TEST_F(PreviewRendererTest, SurfacesGrowForLargerContent) {
     EXPECT_EQ(renderer_.Composition().height(), int(kMaxImagePixels / 10080));
     EXPECT_FALSE(renderer_.GrowFor({10000, 30000}));
     EXPECT_FALSE(renderer_.Composition().pixels().isEmpty());
+}
+
+// Canvases made ahead for what a render would grow are the ones it draws into: the render
+// after them grows nothing, and draws what growing as it goes draws.
+TEST_F(PreviewRendererTest, CanvasesMadeAheadForAGrowthAreTheOnesTheRenderDrawsInto) {
+    // The window tabs show the view: their surface never grows, their layer does.
+    struct Case {
+        const char* name;
+        int tab;
+        int scene;
+        bool split;
+        Size surface;
+        bool surfaceGrows;
+    };
+    const Case cases[] = {
+        {"information", kTabInfo, 0, false, {200, 100}, true},
+        {"font", kTabFont, 0, false, {200, 100}, true},
+        {"horizontal window", kTabHorizontal, 0, false, {1000, 800}, false},
+        {"vertical split window", kTabVertical, 0, true, {1000, 800}, false},
+        {"long input", kTabCheck, 2, false, {200, 100}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreviewState state;
+        state.tab = c.tab;
+        state.scene = c.scene;
+        state.verticalSplit = c.split;
+        auto loaded = [&] {
+            auto renderer = std::make_unique<PreviewRenderer>(c.surface.cx, c.surface.cy);
+            renderer->Load(doc_);
+            renderer->RebuildSkins(doc_, false, state);
+            return renderer;
+        };
+        std::unique_ptr<PreviewRenderer> growing = loaded();
+        Size grownContent;
+        do {
+            grownContent = growing->Render(state, 800, 600);
+        } while (growing->GrowFor(grownContent));
+
+        std::unique_ptr<PreviewRenderer> ahead = loaded();
+        const PreviewGrowth growth = ahead->GrowthFor(state, 800, 600);
+        EXPECT_EQ(growth.surface != Size{}, c.surfaceGrows);
+        EXPECT_GT(growth.bytes(), 4 * std::uint64_t(growth.surface.cx) * growth.surface.cy);
+        PreviewCanvases canvases = growth.makeCanvases();
+        const std::uint8_t* madeSurface =
+            canvases.surface ? canvases.surface->pixels().data() : nullptr;
+        ahead->Adopt(std::move(canvases));
+        const Size content = ahead->Render(state, 800, 600);
+        if (c.surfaceGrows) {
+            EXPECT_EQ(ahead->Composition().pixels().data(), madeSurface);
+        }
+        EXPECT_EQ(content, grownContent);
+        EXPECT_FALSE(ahead->GrowFor(content));
+        EXPECT_EQ(ahead->GrowthFor(state, 800, 600).bytes(), 0u);
+
+        const Canvas& expected = growing->Composition();
+        const Canvas& drawn = ahead->Composition();
+        ASSERT_EQ(drawn.width(), expected.width());
+        ASSERT_EQ(drawn.height(), expected.height());
+        EXPECT_EQ(std::memcmp(drawn.pixels().data(), expected.pixels().data(),
+                              expected.pixels().byteSize()),
+                  0);
+    }
+}
+
+// The status scenes are measured only as they are drawn, so nothing is made ahead for them.
+TEST_F(PreviewRendererTest, NothingIsMadeAheadForTheStatusScenes) {
+    PreviewState state;
+    state.tab = kTabCheck;
+    state.scene = 1;
+    PreviewRenderer small(200, 100);
+    small.Load(doc_);
+    EXPECT_EQ(small.GrowthFor(state, 800, 600).bytes(), 0u);
 }
 
 }  // namespace
