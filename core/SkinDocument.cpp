@@ -357,8 +357,7 @@ void SkinDocument::adoptOpenedFile(OpenedSkinFile&& file) {
     animationMode = header.animationMode;
     std::copy(std::begin(file.contents.entries), std::end(file.contents.entries), openedPictures);
     openedDataOffset_ = file.contents.dataOffset;
-    openedPayload_ =
-        std::make_shared<const std::vector<std::uint8_t>>(std::move(file.contents.payload));
+    openedPayload_ = std::move(file.contents.payload);
 
     const TextElement& compText = comboH.compText;
     const TextElement& candText = comboH.candText;

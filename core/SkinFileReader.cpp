@@ -273,7 +273,7 @@ bool inflateWithZlib(std::span<const std::uint8_t> stream, const SkinFileHeader&
 }  // namespace
 
 std::span<const std::uint8_t> SkinFileContents::dataArea() const {
-    return std::span<const std::uint8_t>(payload).subspan(std::min(dataOffset, payload.size()));
+    return std::span<const std::uint8_t>(*payload).subspan(std::min(dataOffset, payload->size()));
 }
 
 std::span<const std::uint8_t> SkinFileContents::item(int id) const {
@@ -350,24 +350,29 @@ bool inflateSkinStream(std::span<const std::uint8_t> file, const SkinFileHeader&
 
 bool inflateSkinPayload(std::span<const std::uint8_t> file, SkinFileContents& contents,
                         std::string* why) {
-    return inflateSkinStream(file, contents.header, contents.payload, why) &&
-           indexSkinPayload(contents, why);
+    std::vector<std::uint8_t> payload;
+    if (!inflateSkinStream(file, contents.header, payload, why)) {
+        return false;
+    }
+    contents.payload = std::make_shared<const std::vector<std::uint8_t>>(std::move(payload));
+    return indexSkinPayload(contents, why);
 }
 
 bool indexSkinPayload(SkinFileContents& contents, std::string* why) {
     const SkinFileHeader& header = contents.header;
-    if (12 * std::size_t(header.entryCount) > contents.payload.size()) {
+    const std::vector<std::uint8_t>& payload = *contents.payload;
+    if (12 * std::size_t(header.entryCount) > payload.size()) {
         return refuse(why, "entryCount " + std::to_string(header.entryCount) +
                                " does not fit a payload of " +
-                               std::to_string(contents.payload.size()) + " bytes (file offset 10)");
+                               std::to_string(payload.size()) + " bytes (file offset 10)");
     }
     contents.dataOffset = 12 * std::size_t(header.entryCount);
-    const std::size_t dataSize = contents.payload.size() - contents.dataOffset;
+    const std::size_t dataSize = payload.size() - contents.dataOffset;
     std::fill(std::begin(contents.entries), std::end(contents.entries), DirEntry{});
     std::fill(std::begin(contents.present), std::end(contents.present), false);
     for (std::size_t i = 0; i < header.entryCount; ++i) {
         DirEntry entry;
-        std::memcpy(&entry, contents.payload.data() + 12 * i, sizeof entry);
+        std::memcpy(&entry, payload.data() + 12 * i, sizeof entry);
         if (entry.id >= kSlotCount) {
             continue;
         }

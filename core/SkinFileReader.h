@@ -21,7 +21,10 @@ namespace tandel {
 // A skin file's header and its inflated payload, with the top directory filed by id.
 struct SkinFileContents {
     SkinFileHeader header{};
-    std::vector<std::uint8_t> payload;
+    // Shared with the pictures kept from it, which stay where they lie, and with the document
+    // that adopts it.
+    std::shared_ptr<const std::vector<std::uint8_t>> payload =
+        std::make_shared<const std::vector<std::uint8_t>>();
     std::size_t dataOffset = 0;  // where the data area starts: after the top directory
     DirEntry entries[kSlotCount]{};
     bool present[kSlotCount]{};

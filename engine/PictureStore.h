@@ -19,7 +19,7 @@
 namespace tandel {
 
 // A kept copy of a picture's bytes: one of its own (large ones in huge pages, LargeBuffer.h), or
-// part of a block that holds the copies of many pictures.
+// the bytes where they lie in a larger block, such as an opened skin's payload.
 class PictureBytes {
 public:
     explicit PictureBytes(std::span<const std::uint8_t> bytes);
@@ -43,7 +43,7 @@ public:
     static PictureStore& Instance();
 
     // Bytes equal to these: the kept copy when there is one, else a new one that is kept. When
-    // the bytes lie in a block of copies, the block becomes the kept copy's memory.
+    // the bytes lie in a block, they are kept there, and with them the block.
     SharedBytes intern(std::span<const std::uint8_t> bytes, const PictureKey& key,
                        std::shared_ptr<const std::uint8_t[]> block = nullptr);
     // The picture these bytes (with this key) decode to, as a new picture of the caller's that

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return 0;
         }
     } else {
-        contents.payload.assign(input.begin() + kSkinHeaderSize, input.end());
+        contents.payload = std::make_shared<const std::vector<std::uint8_t>>(
+            input.begin() + kSkinHeaderSize, input.end());
         if (!indexSkinPayload(contents, nullptr)) {
             return 0;
         }

@@ -5,7 +5,6 @@
 #include <new>
 #include <thread>
 
-#include "LargeBuffer.h"
 #include "SkinFileReader.h"
 #include "WorkProgress.h"
 
@@ -29,20 +28,10 @@ PreparedPictures PreparedPictures::prepare(OpenedSkinFile& file, WorkProgress* p
         return contents.entries[a].size > contents.entries[b].size;
     });
 
-    // The store's copies of the pictures side by side in one block: fresh memory costs a page
-    // fault for every 4 KB first touched, and one block of them all comes in huge pages.
-    std::vector<std::size_t> offsets(slots.size());
-    std::size_t copies = 0;
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        offsets[i] = copies;
-        copies += contents.entries[slots[i]].size;
-    }
-    std::shared_ptr<std::uint8_t[]> block;
-    try {
-        block = allocateLargeBlock(std::max<std::size_t>(copies, 1), false);
-    } catch (const std::bad_alloc&) {
-        // Each picture is copied on its own.
-    }
+    // The store keeps the pictures where they lie in the payload rather than copies of them:
+    // copying a large skin's pictures into fresh memory costs as long as decoding them.
+    const std::shared_ptr<const std::uint8_t[]> payload(contents.payload,
+                                                        contents.payload->data());
 
     std::array<PictureKey, kSlotCount> keys{};
     std::vector<SharedBytes> held(slots.size());
@@ -58,13 +47,7 @@ PreparedPictures PreparedPictures::prepare(OpenedSkinFile& file, WorkProgress* p
             const PictureKey key = pictureKey(bytes);
             keys[std::size_t(slot)] = key;
             try {
-                if (block != nullptr) {
-                    std::uint8_t* copy = block.get() + offsets[i];
-                    std::copy(bytes.begin(), bytes.end(), copy);
-                    held[i] = store.intern(std::span(copy, bytes.size()), key, block);
-                } else {
-                    held[i] = store.intern(bytes, key);
-                }
+                held[i] = store.intern(bytes, key, payload);
                 store.load(bytes, key);
             } catch (const std::bad_alloc&) {
                 // Left to the preview's load, which refuses what does not fit.

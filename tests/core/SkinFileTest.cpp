@@ -471,7 +471,7 @@ TEST_F(SkinFileTest, APayloadSizeBeyondTheStreamTakesTheBytesItInflatesTo) {
     std::string why;
     std::optional<OpenedSkinFile> opened = openSkinFile(file, &why);
     ASSERT_TRUE(opened) << why;
-    EXPECT_EQ(opened->contents.payload, payloadOf(saved));
+    EXPECT_EQ(*opened->contents.payload, payloadOf(saved));
     SkinDocument doc;
     ASSERT_TRUE(doc.loadFromFile(path));
     doc.layOut();
@@ -493,7 +493,7 @@ TEST_F(SkinFileTest, TextsTypedAfterTheStampAreReadOnlyWhenTheSignatureIsSkipped
     std::optional<OpenedSkinFile> skipped = openSkinFile(path, &why, SignatureCheck::Skipped);
     ASSERT_TRUE(skipped) << why;
     EXPECT_EQ(fixedText(skipped->contents.header.name), u"未保存的名字");
-    EXPECT_EQ(skipped->contents.payload, payloadOf(saved));
+    EXPECT_EQ(*skipped->contents.payload, payloadOf(saved));
     // Skipping the signature skips nothing else.
     SkinFileHeader header = saved.header;
     header.magic = 1;
@@ -524,7 +524,7 @@ TEST_F(SkinFileTest, OpeningCountsItsBytesAndStopsWhenCancelled) {
         EXPECT_EQ(why, "");
         EXPECT_EQ(progress.fraction(), c.opens ? 1.0 : 0.0);
         if (c.opens) {
-            EXPECT_EQ(opened->contents.payload, payloadOf(saved));
+            EXPECT_EQ(*opened->contents.payload, payloadOf(saved));
         }
     }
 }

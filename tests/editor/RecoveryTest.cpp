@@ -131,7 +131,7 @@ TEST_F(RecoveryTest, APauseInEditingWritesWhatSaveWouldWriteWithTheTextsAsTyped)
     std::string why;
     std::optional<OpenedSkinFile> copy = openSkinFile(ownCopy(), &why, SignatureCheck::Skipped);
     ASSERT_TRUE(copy) << why;
-    EXPECT_EQ(copy->contents.payload, currentPayload());
+    EXPECT_EQ(*copy->contents.payload, currentPayload());
     EXPECT_EQ(fixedText(copy->contents.header.name), u"unsaved");
     EXPECT_EQ(fixedText(copy->contents.header.author), u"李白");
     // Nothing is checked or renewed: the document's header still has the saved name.
@@ -236,7 +236,7 @@ TEST_F(RecoveryTest, RecoverOpensTheCopyAsTheSkinOfItsFileWithUndoEmpty) {
     EXPECT_EQ(services.messageTexts(), QStringList{QStringLiteral("  皮肤文件保存成功。  ")});
     std::optional<OpenedSkinFile> saved = openSkinFile(file.toStdString(), nullptr);
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->contents.payload, before);
+    EXPECT_EQ(*saved->contents.payload, before);
     EXPECT_EQ(fixedText(saved->contents.header.name), u"改了名");
     window->Recovery().Finish();
     EXPECT_FALSE(std::filesystem::exists(ownCopy()));

@@ -46,7 +46,7 @@ protected:
         EXPECT_TRUE(document.saveToFile(path));
         std::optional<OpenedSkinFile> file = openSkinFile(path, nullptr);
         EXPECT_TRUE(file.has_value());
-        return file ? file->contents.payload : std::vector<std::uint8_t>{};
+        return file ? *file->contents.payload : std::vector<std::uint8_t>{};
     }
     QAction* undoItem() const { return window->History().UndoAction(); }
     QAction* redoItem() const { return window->History().RedoAction(); }

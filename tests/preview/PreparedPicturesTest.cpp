@@ -88,6 +88,17 @@ TEST_F(PreparedPicturesTest, EveryPictureIsDecodedIntoTheStoreAndCountedAsWork) 
     EXPECT_GT(kept, std::size_t(4 * (40 * 30 + 50 * 20)));
     EXPECT_EQ(PictureStore::Instance().keptBytes(), kept);
     EXPECT_EQ(progress.fraction(), 1.0);
+    // The bytes are kept where they lie in the payload, not copied.
+    const std::span<const std::uint8_t> payload(*file.contents.payload);
+    for (int slot = kFirstPictureSlot; slot < kSlotCount; ++slot) {
+        const std::span<const std::uint8_t> bytes = file.contents.item(slot);
+        if (!bytes.empty()) {
+            const SharedBytes keptBytes =
+                PictureStore::Instance().intern(bytes, file.pictureKeys->at(std::size_t(slot)));
+            EXPECT_GE(keptBytes->data(), payload.data()) << slot;
+            EXPECT_LE(keptBytes->end(), payload.data() + payload.size()) << slot;
+        }
+    }
     // Kept while held, however small the budget.
     PictureStore::Instance().setBudget(0);
     EXPECT_EQ(PictureStore::Instance().keptBytes(), kept);

@@ -273,7 +273,7 @@ Report describePayload(const SkinFileContents& contents) {
     Report directory = Report::list();
     for (std::size_t i = 0; i < contents.header.entryCount; ++i) {
         DirEntry e;
-        std::memcpy(&e, contents.payload.data() + 12 * i, sizeof e);
+        std::memcpy(&e, contents.payload->data() + 12 * i, sizeof e);
         directory.push(entry(e));
     }
     Report sections = Report::list();
