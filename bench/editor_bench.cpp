@@ -5,8 +5,9 @@
 // end of the repaint of the preview and the edit area, also with the edit area at 800 %; a status item's guide dragged on the
 // status tab of the heavy skin; a step of the edit history taken on the heavy skin, and an undo
 // on its horizontal window tab to the end of the repaint; the window thread's share of a
-// recovery copy of the heavy skin, and the redraw of an edit while copies are written; and from
-// the start of the program to the first painted preview.
+// recovery copy of the heavy skin, and the redraw of an edit while copies are written; from
+// the start of the program to the first painted preview; and the start with the heavy skin's
+// file.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "AtelierDlg.h"
@@ -25,6 +27,8 @@
 #include "PlatformServices.h"
 #include "PreviewWidgets.h"
 #include "RecoveryCopy.h"
+#include "SkinInfo.h"
+#include "SkinSignature.h"
 #include "SkinHistory.h"
 
 using namespace tandel;
@@ -354,6 +358,74 @@ void BM_StartToFirstPreview(benchmark::State& state) {
     state.counters["firstStartMs"] = firstMs;
 }
 BENCHMARK(BM_StartToFirstPreview)->Unit(benchmark::kMillisecond);
+
+// The times of a widget's first paint, and of its first paint once something happened.
+class PaintClock : public QObject {
+public:
+    PaintClock() { clock_.start(); }
+    void markEvent() { eventMs_ = clock_.nsecsElapsed() / 1e6; }
+    double firstPaintMs = -1;
+    double paintAfterEventMs = -1;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            const double now = clock_.nsecsElapsed() / 1e6;
+            if (firstPaintMs < 0) {
+                firstPaintMs = now;
+            }
+            if (eventMs_ >= 0 && paintAfterEventMs < 0) {
+                paintAfterEventMs = now;
+            }
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer clock_;
+    double eventMs_ = -1;
+};
+
+// The editor started with the heavy skin's file, as the program does: the window is made and
+// shown, and the skin opens once it shows. Counters: when the preview first painted (the window
+// appeared), and when it painted the opened skin, from the window's making on; means over the
+// iterations.
+void BM_StartWithHeavySkinFile(benchmark::State& state) {
+    testing::TemporaryFolder folder;
+    const QString path = QString::fromStdString((folder / "heavy.tdskn").string());
+    {
+        testing::TemporaryFolder pictures;
+        SkinDocument heavy;
+        makeHeavyPreviewSkin(heavy, pictures);
+        applySkinInfo(heavy.header, {u"重皮肤", u"Bench", u"", u""},
+                      EmailRule::OptionalWhenEmpty);
+        heavy.saveToFile(path.toStdString());
+    }
+    NoServices services;
+    double windowShownMs = 0, skinShownMs = 0;
+    for (auto _ : state) {
+        PaintClock paints;
+        SkinDocument document;
+        CAtelierDlg window(document, services);
+        window.Preview()->installEventFilter(&paints);
+        window.show();
+        bool opened = false;
+        QTimer::singleShot(0, &window, [&] {
+            window.OpenStartFiles({path});
+            paints.markEvent();
+            window.Preview()->update();
+            opened = true;
+        });
+        while (!opened || paints.paintAfterEventMs < 0) {
+            QApplication::processEvents();
+        }
+        windowShownMs += paints.firstPaintMs;
+        skinShownMs += paints.paintAfterEventMs;
+    }
+    state.counters["windowShownMs"] = windowShownMs / double(state.iterations());
+    state.counters["skinShownMs"] = skinShownMs / double(state.iterations());
+}
+BENCHMARK(BM_StartWithHeavySkinFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
