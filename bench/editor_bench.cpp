@@ -2,12 +2,12 @@
 // preview's redraw on the information tab (the engine objects reloaded, the preview composed
 // and painted), for a new skin and for the heavy skin; one mouse move that drags a guide of the
 // horizontal window (a stretch band of its background, a margin of its candidate box), to the
-// end of the repaint of the preview and the edit area, also with the edit area at 800 %; a status item's guide dragged on the
-// status tab of the heavy skin; a step of the edit history taken on the heavy skin, and an undo
-// on its horizontal window tab to the end of the repaint; the window thread's share of a
-// recovery copy of the heavy skin, and the redraw of an edit while copies are written; from
-// the start of the program to the first painted preview; and the start with the heavy skin's
-// file.
+// end of the repaint of the preview and the edit area, also with the edit area at 800 %; a status
+// item's guide dragged on the status tab of the heavy skin; a step of the edit history taken on the
+// heavy skin, and an undo on its horizontal window tab to the end of the repaint; the window
+// thread's share of a recovery copy of the heavy skin, and the redraw of an edit while copies are
+// written; from the start of the program to the first painted preview; and the start with the heavy
+// skin's file.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -27,9 +27,9 @@
 #include "PlatformServices.h"
 #include "PreviewWidgets.h"
 #include "RecoveryCopy.h"
+#include "SkinHistory.h"
 #include "SkinInfo.h"
 #include "SkinSignature.h"
-#include "SkinHistory.h"
 
 using namespace tandel;
 
@@ -397,8 +397,7 @@ void BM_StartWithHeavySkinFile(benchmark::State& state) {
         testing::TemporaryFolder pictures;
         SkinDocument heavy;
         makeHeavyPreviewSkin(heavy, pictures);
-        applySkinInfo(heavy.header, {u"重皮肤", u"Bench", u"", u""},
-                      EmailRule::OptionalWhenEmpty);
+        applySkinInfo(heavy.header, {u"重皮肤", u"Bench", u"", u""}, EmailRule::OptionalWhenEmpty);
         heavy.saveToFile(path.toStdString());
     }
     NoServices services;

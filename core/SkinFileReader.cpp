@@ -363,8 +363,8 @@ bool indexSkinPayload(SkinFileContents& contents, std::string* why) {
     const std::vector<std::uint8_t>& payload = *contents.payload;
     if (12 * std::size_t(header.entryCount) > payload.size()) {
         return refuse(why, "entryCount " + std::to_string(header.entryCount) +
-                               " does not fit a payload of " +
-                               std::to_string(payload.size()) + " bytes (file offset 10)");
+                               " does not fit a payload of " + std::to_string(payload.size()) +
+                               " bytes (file offset 10)");
     }
     contents.dataOffset = 12 * std::size_t(header.entryCount);
     const std::size_t dataSize = payload.size() - contents.dataOffset;

@@ -30,8 +30,7 @@ PreparedPictures PreparedPictures::prepare(OpenedSkinFile& file, WorkProgress* p
 
     // The store keeps the pictures where they lie in the payload rather than copies of them:
     // copying a large skin's pictures into fresh memory costs as long as decoding them.
-    const std::shared_ptr<const std::uint8_t[]> payload(contents.payload,
-                                                        contents.payload->data());
+    const std::shared_ptr<const std::uint8_t[]> payload(contents.payload, contents.payload->data());
 
     std::array<PictureKey, kSlotCount> keys{};
     std::vector<SharedBytes> held(slots.size());
