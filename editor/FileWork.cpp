@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "AtelierDlg.h"
+#include "Dpi.h"
 #include "SkinDocument.h"
 #include "SnapshotSave.h"
 #include "WorkProgress.h"
@@ -126,11 +127,12 @@ bool FileWork::run(const QString& label, bool cancellable,
 std::optional<OpenedSkin> FileWork::Open(const QString& path) {
     std::optional<OpenedSkin> opened;
     const std::filesystem::path file = path.toStdU16String();
+    const double pictureScale = CDPI::Instance().Factor(false);
     const bool finished = run(QStringLiteral("正在打开…"), true, [&](WorkProgress& progress) {
         std::optional<OpenedSkinFile> read =
             openSkinFile(file, nullptr, SignatureCheck::Required, &progress);
         if (read) {
-            PreparedPictures pictures = PreparedPictures::prepare(*read, &progress);
+            PreparedPictures pictures = PreparedPictures::prepare(*read, &progress, pictureScale);
             // The first layout copies every picture into the payload: for a large skin, too
             // long for the window's thread.
             SkinDocument document;

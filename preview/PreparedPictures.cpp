@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <new>
 #include <thread>
 
@@ -10,7 +11,8 @@
 
 namespace tandel {
 
-PreparedPictures PreparedPictures::prepare(OpenedSkinFile& file, WorkProgress* progress) {
+PreparedPictures PreparedPictures::prepare(OpenedSkinFile& file, WorkProgress* progress,
+                                           double pictureScale) {
     const SkinFileContents& contents = file.contents;
     std::vector<int> slots;
     std::uint64_t total = 0;
@@ -20,8 +22,10 @@ PreparedPictures PreparedPictures::prepare(OpenedSkinFile& file, WorkProgress* p
             total += contents.entries[slot].size;
         }
     }
+    // Scaling a picture counts as much work as decoding it.
+    const bool scaling = std::abs(pictureScale - 1.0) > 1e-10;
     if (progress != nullptr) {
-        progress->addToTotal(total);
+        progress->addToTotal(scaling ? 2 * total : total);
     }
     // The largest first, so that the threads finish close together.
     std::ranges::sort(slots, [&](int a, int b) {
@@ -34,6 +38,7 @@ PreparedPictures PreparedPictures::prepare(OpenedSkinFile& file, WorkProgress* p
 
     std::array<PictureKey, kSlotCount> keys{};
     std::vector<SharedBytes> held(slots.size());
+    std::vector<std::unique_ptr<RUZizodGdi>> scaled(slots.size());
     std::atomic<std::size_t> next{0};
     auto prepareSome = [&] {
         PictureStore& store = PictureStore::Instance();
@@ -47,12 +52,25 @@ PreparedPictures PreparedPictures::prepare(OpenedSkinFile& file, WorkProgress* p
             keys[std::size_t(slot)] = key;
             try {
                 held[i] = store.intern(bytes, key, payload);
-                store.load(bytes, key);
+                scaled[i] = store.load(bytes, key);
             } catch (const std::bad_alloc&) {
                 // Left to the preview's load, which refuses what does not fit.
             }
             if (progress != nullptr) {
                 progress->advance(bytes.size());
+            }
+            if (scaling) {
+                try {
+                    if (scaled[i] && !(progress != nullptr && progress->cancelled())) {
+                        // The engine's own scaling, whose result the cache keeps for its load.
+                        scaled[i]->Scale(pictureScale);
+                    }
+                } catch (const std::bad_alloc&) {
+                    scaled[i].reset();
+                }
+                if (progress != nullptr) {
+                    progress->advance(bytes.size());
+                }
             }
         }
     };
@@ -72,6 +90,10 @@ PreparedPictures PreparedPictures::prepare(OpenedSkinFile& file, WorkProgress* p
     file.pictureKeys = keys;
     std::erase(held, nullptr);
     prepared.held_ = std::move(held);
+    if (scaling) {
+        std::erase(scaled, nullptr);
+        prepared.scaled_ = std::move(scaled);
+    }
     return prepared;
 }
 

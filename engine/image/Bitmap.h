@@ -47,6 +47,8 @@ public:
     std::size_t byteSize() const { return byteSize_; }
     // Whether another bitmap shares these pixels.
     bool sharesPixels(const Bitmap& other) const { return pixels_ && pixels_ == other.pixels_; }
+    // Whether any other bitmap shares these pixels.
+    bool isShared() const { return pixels_.use_count() > 1; }
 
     // Whether the alpha bytes carry transparency (an alpha plane). Without it every pixel is
     // drawn opaque, whatever its alpha byte holds.

@@ -7,7 +7,7 @@
 #include "Compositing.h"
 #include "FileBytes.h"
 #include "FrameComposer.h"
-#include "Resample.h"
+#include "ResampleCache.h"
 #include "RowCompositing.h"
 
 namespace tandel {
@@ -114,7 +114,7 @@ bool CxImage::loadFile(const std::filesystem::path& path, std::string* why) {
 }
 
 bool CxImage::resample(int width, int height) {
-    std::optional<Bitmap> resampled = resampleBitmap(pixels_, width, height);
+    std::optional<Bitmap> resampled = ResampleCache::Instance().resampled(pixels_, width, height);
     if (!resampled) {
         return false;
     }

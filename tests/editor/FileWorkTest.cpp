@@ -10,14 +10,17 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <iostream>
 
 #include "AtelierDlg.h"
+#include "Dpi.h"
 #include "FakeServices.h"
 #include "FileWork.h"
 #include "HeavySkin.h"
+#include "ScreenDpi.h"
 #include "SkinInfo.h"
 #include "SkinSignature.h"
 #include "TextCodec.h"
@@ -86,7 +89,10 @@ protected:
         ASSERT_EQ(applySkinInfo(heavy.header, {u"重皮肤", u"作者", u"a@b.com", u""}), "");
         ASSERT_TRUE(heavy.saveToFile(heavyPath()));
     }
-    static void TearDownTestSuite() { delete heavyFolder_; }
+    static void TearDownTestSuite() {
+        delete heavyFolder_;
+        heavyFolder_ = nullptr;
+    }
     static std::filesystem::path heavyPath() { return *heavyFolder_ / "heavy.tdskn"; }
 
     void SetUp() override {
@@ -147,6 +153,45 @@ TEST_F(FileWorkTest, TheHeavySkinOpensAndSavesWhileTheLoopTurns) {
     saved.layOut();
     reopened.layOut();
     EXPECT_TRUE(std::ranges::equal(saved.payload(), reopened.payload()));
+}
+
+// The engine scales every picture for a screen of finer pixels (the scaled run sets
+// QT_SCALE_FACTOR=2); the open scales them on its worker too, so the loop turns as it does at 1.
+class FileWorkOnScreenDpiTest : public FileWorkTest {
+protected:
+    static bool scaledRun() { return QGuiApplication::primaryScreen()->devicePixelRatio() != 1.0; }
+    // The heavy skin takes seconds to make: not for a run that skips.
+    static void SetUpTestSuite() {
+        if (scaledRun()) {
+            FileWorkTest::SetUpTestSuite();
+        }
+    }
+    void SetUp() override {
+        if (!scaledRun()) {
+            GTEST_SKIP() << "the scaled run's: at 1 it is the open above";
+        }
+        UseScreenDpi(QGuiApplication::primaryScreen());
+        FileWorkTest::SetUp();
+    }
+    void TearDown() override {
+        FileWorkTest::TearDown();
+        SetScreenDpiSource(nullptr);
+        SetEditorDpiSource(nullptr);
+        CDPI::Instance().Refresh();
+        CDPIEditor::Instance().Refresh();
+    }
+};
+
+TEST_F(FileWorkOnScreenDpiTest, TheHeavySkinOpensWhileTheLoopTurns) {
+    services.openAnswers = {qpath(heavyPath())};
+    LoopProbe probe;
+    window->OnOpen();
+    std::cout << "longest pause of the event loop while the heavy skin opened at "
+              << CDPI::Instance().scale << " times the pictures: " << probe.longestPauseMs()
+              << " ms\n";
+    EXPECT_EQ(documentName(), u"重皮肤");
+    EXPECT_GT(probe.highestFraction(), 0);
+    EXPECT_TRUE(services.messages.empty());
 }
 
 TEST_F(FileWorkTest, ACancelledOpenLeavesTheSkinThatWasOpen) {

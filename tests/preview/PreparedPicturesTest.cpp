@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 #include "Pictures.h"
+#include "ResampleCache.h"
 #include "SkinDocument.h"
 #include "SkinFileReader.h"
 #include "TestFiles.h"
@@ -103,6 +105,36 @@ TEST_F(PreparedPicturesTest, EveryPictureIsDecodedIntoTheStoreAndCountedAsWork) 
     PictureStore::Instance().setBudget(0);
     EXPECT_EQ(PictureStore::Instance().keptBytes(), kept);
     PictureStore::Instance().setBudget(std::size_t(384) << 20);
+}
+
+TEST_F(PreparedPicturesTest, AtAPictureScaleTheEnginesLoadFindsEachPictureScaled) {
+    struct Case {
+        double scale;
+        bool scaledAhead;
+    };
+    for (const Case c : {Case{1.0, false}, Case{2.0, true}, Case{1.5, true}}) {
+        SCOPED_TRACE(c.scale);
+        ResampleCache::Instance().clear();
+        OpenedSkinFile file = open();
+        WorkProgress progress;
+        const PreparedPictures held = PreparedPictures::prepare(file, &progress, c.scale);
+        EXPECT_EQ(progress.fraction(), 1.0);
+        const std::size_t scaledAhead = ResampleCache::Instance().keptBytes();
+        EXPECT_EQ(scaledAhead > 0, c.scaledAhead);
+        // The load scales as the engine does, and resamples nothing more.
+        for (auto [slot, width, height] : {std::tuple{9, 40, 30}, {26, 6, 4}, {61, 50, 20}}) {
+            SCOPED_TRACE(slot);
+            const std::span<const std::uint8_t> bytes = file.contents.item(slot);
+            std::unique_ptr<RUZizodGdi> loaded =
+                PictureStore::Instance().load(bytes, file.pictureKeys->at(std::size_t(slot)));
+            ASSERT_TRUE(loaded);
+            loaded->Scale(c.scale);
+            EXPECT_EQ(loaded->GetWidth(), int(width * c.scale));
+            EXPECT_EQ(loaded->GetHeight(), int(height * c.scale));
+        }
+        EXPECT_EQ(ResampleCache::Instance().keptBytes(), scaledAhead);
+    }
+    ResampleCache::Instance().clear();
 }
 
 TEST_F(PreparedPicturesTest, CancelledWorkPreparesNothing) {

@@ -44,7 +44,7 @@ std::string loadSkinSource(const Arguments& a, SkinDocument& document) {
     if (!opened) {
         return path + ": " + (why.empty() ? "cannot be opened" : why);
     }
-    gPictures = PreparedPictures::prepare(*opened, nullptr);
+    gPictures = PreparedPictures::prepare(*opened, nullptr, CDPI::Instance().Factor(false));
     document.adoptOpenedFile(std::move(*opened));
     return {};
 }
