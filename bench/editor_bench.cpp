@@ -1,10 +1,10 @@
 // The editor on Qt's offscreen platform: from an edit of the document to the end of the
 // preview's redraw on the information tab (the engine objects reloaded, the preview composed
-// and painted), for a new skin and for the heavy skin; one mouse move that drags a guide of the
-// horizontal window (a stretch band of its background, a margin of its candidate box), to the
-// end of the repaint of the preview and the edit area, also with the edit area at 800 %; a status
-// item's guide dragged on the status tab of the heavy skin; a step of the edit history taken on the
-// heavy skin, and an undo on its horizontal window tab to the end of the repaint; the window
+// and painted), for a new skin and for the heavy skin, also at 192 DPI; one mouse move that drags a
+// guide of the horizontal window (a stretch band of its background, a margin of its candidate box),
+// to the end of the repaint of the preview and the edit area, also with the edit area at 800 %; a
+// status item's guide dragged on the status tab of the heavy skin; a step of the edit history taken
+// on the heavy skin, and an undo on its horizontal window tab to the end of the repaint; the window
 // thread's share of a recovery copy of the heavy skin, and the redraw of an edit while copies are
 // written; from the start of the program to the first painted preview; and the start with the heavy
 // skin's file.
@@ -21,6 +21,7 @@
 #include "AtelierDlg.h"
 #include "DlgInPutWindow.h"
 #include "DlgSkinStatus.h"
+#include "Dpi.h"
 #include "EditAreaZoom.h"
 #include "EditHistory.h"
 #include "HeavySkin.h"
@@ -107,6 +108,23 @@ void BM_EditToRedrawHeavySkin(benchmark::State& state) {
     editToRedraw(state, document);
 }
 BENCHMARK(BM_EditToRedrawHeavySkin)->Unit(benchmark::kMillisecond);
+
+int twiceTheDpi() {
+    return 192;
+}
+
+// The same with the engine scaling every picture for a screen of 192 DPI.
+void BM_EditToRedrawHeavySkinAt192Dpi(benchmark::State& state) {
+    SetScreenDpiSource(&twiceTheDpi);
+    CDPI::Instance().Refresh();
+    testing::TemporaryFolder folder;
+    SkinDocument document;
+    makeHeavyPreviewSkin(document, folder);
+    editToRedraw(state, document);
+    SetScreenDpiSource(nullptr);
+    CDPI::Instance().Refresh();
+}
+BENCHMARK(BM_EditToRedrawHeavySkinAt192Dpi)->Unit(benchmark::kMillisecond);
 
 // Picks a node of the horizontal window's combined tree, then drags the first vertical guide the
 // pointer meets across the widget to and fro by a pixel: with the background picked its left
