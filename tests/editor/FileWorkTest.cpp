@@ -16,6 +16,7 @@
 #include <iostream>
 
 #include "AtelierDlg.h"
+#include "DefaultDpi.h"
 #include "Dpi.h"
 #include "FakeServices.h"
 #include "FileWork.h"
@@ -175,10 +176,7 @@ protected:
     }
     void TearDown() override {
         FileWorkTest::TearDown();
-        SetScreenDpiSource(nullptr);
-        SetEditorDpiSource(nullptr);
-        CDPI::Instance().Refresh();
-        CDPIEditor::Instance().Refresh();
+        testing::useDefaultDpi();
     }
 };
 

@@ -3,6 +3,7 @@
 // the skin in the screen's own pixels, shown one to one. The same checks hold at ratio 1.
 #include <QScreen>
 
+#include "DefaultDpi.h"
 #include "Dpi.h"
 #include "EditorFixture.h"
 #include "ScreenDpi.h"
@@ -20,10 +21,7 @@ protected:
     }
     void TearDown() override {
         EditorFixture::TearDown();
-        SetScreenDpiSource(nullptr);
-        SetEditorDpiSource(nullptr);
-        CDPI::Instance().Refresh();
-        CDPIEditor::Instance().Refresh();
+        testing::useDefaultDpi();
     }
     double ratio = 1.0;
 };

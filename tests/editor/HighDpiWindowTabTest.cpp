@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <cmath>
 
+#include "DefaultDpi.h"
 #include "Dpi.h"
 #include "EditAreaZoom.h"
 #include "EditorFixture.h"
@@ -23,10 +24,7 @@ protected:
     }
     void TearDown() override {
         WindowTabFixture::TearDown();
-        SetScreenDpiSource(nullptr);
-        SetEditorDpiSource(nullptr);
-        CDPI::Instance().Refresh();
-        CDPIEditor::Instance().Refresh();
+        testing::useDefaultDpi();
     }
     // The level of the horizontal window's edit area, stepped there with the View menu.
     void zoomTo(int percent) {

@@ -17,6 +17,7 @@
 
 #include "AtelierDlg.h"
 #include "CheckWizard.h"
+#include "DefaultDpi.h"
 #include "DlgSkinStatus.h"
 #include "DlgStatusBackG.h"
 #include "DlgStatusItemIcon.h"
@@ -671,10 +672,7 @@ protected:
     }
     void TearDown() override {
         StatusTabTest::TearDown();
-        SetScreenDpiSource(nullptr);
-        SetEditorDpiSource(nullptr);
-        CDPI::Instance().Refresh();
-        CDPIEditor::Instance().Refresh();
+        testing::useDefaultDpi();
     }
     double ratio = 1.0;
 };
