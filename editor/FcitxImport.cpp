@@ -1,6 +1,7 @@
 #include "FcitxImport.h"
 
 #include <QDir>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <filesystem>
@@ -35,30 +36,33 @@ QString importedPart(ThemePart part) {
 QString describeImported(const ImportNotice& n) {
     const QString detail = QString::fromStdString(n.detail);
     switch (n.kind) {
-        case ImportNoticeKind::Blur: return QStringLiteral("窗口背后的模糊效果");
+        case ImportNoticeKind::Blur: return QObject::tr("窗口背后的模糊效果");
         case ImportNoticeKind::ShadowMargin:
-            return QStringLiteral("阴影边距（%1）：算作窗口图片的一部分").arg(detail);
-        case ImportNoticeKind::Menu: return QStringLiteral("菜单（皮肤没有菜单）");
+            return QObject::tr("阴影边距（%1）：皮肤把它画作窗口的一部分").arg(detail);
+        case ImportNoticeKind::Menu: return QObject::tr("菜单（皮肤没有菜单）");
         case ImportNoticeKind::UnreadablePicture:
-            return QStringLiteral("%1的图片 %2（编辑器无法读取）")
-                .arg(importedPart(n.part), detail);
+            return QObject::tr("%1的图片 %2（编辑器无法读取）").arg(importedPart(n.part), detail);
         case ImportNoticeKind::PinyinMarking:
-            return QStringLiteral("输入法标出的拼音的文字和底色（%1），拼音串用候选词颜色")
+            return QObject::tr("输入法标出的拼音的文字和底色（%1），皮肤的拼音串用候选词颜色")
                 .arg(detail);
-        case ImportNoticeKind::OverlayClip: return QStringLiteral("叠加图片的裁剪边距");
+        case ImportNoticeKind::OverlayClip: return QObject::tr("叠加图片的裁剪边距");
+        case ImportNoticeKind::OverlayCut:
+            return QObject::tr("叠加图片超出面板的 %1 像素（左、上、右、下）：Fcitx5 不画，皮肤也不画")
+                .arg(detail);
         case ImportNoticeKind::HighlightReach:
-            return QStringLiteral(
+            return QObject::tr(
                        "高亮背景超出候选词 %1 像素（左、上、右、下），焦点候选背景只超出 3 像素")
                 .arg(detail);
         case ImportNoticeKind::CandidateGap:
-            return QStringLiteral("候选词之间 %1 像素的间隔（皮肤为 %2 像素）")
+            return QObject::tr("候选词之间 %1 像素的间隔（皮肤为 %2 像素）")
                 .arg(detail)
                 .arg(kCandidateRowGap);
-        case ImportNoticeKind::NoPageButtons:
-            return QStringLiteral("主题没有两个翻页按钮的图片，皮肤保留默认的翻页按钮");
-        case ImportNoticeKind::TextCut: return QStringLiteral("主题的 %1 过长，已截断").arg(detail);
+        case ImportNoticeKind::OnePageButton:
+            return QObject::tr("只有一个翻页按钮的图片：Fcitx5 不显示翻页按钮，皮肤也不显示");
+        case ImportNoticeKind::TextCut:
+            return QObject::tr("完整的 %1（皮肤中已截断）").arg(detail);
         case ImportNoticeKind::BadValue:
-            return QStringLiteral("%1 不是 Fcitx5 接受的值，按默认值导入").arg(detail);
+            return QObject::tr("%1：Fcitx5 不接受这个值，皮肤按默认值").arg(detail);
     }
     return {};
 }
@@ -89,9 +93,11 @@ bool ImportFcitxTheme(SkinDocument& document, PlatformServices& services, QWidge
         leftOut << QStringLiteral("· ") + describeImported(notice);
     }
     if (notices != nullptr) {
-        *notices = leftOut.isEmpty() ? QString()
-                                     : QStringLiteral("皮肤未能带入主题的以下部分：\n") +
-                                           leftOut.join(QLatin1Char('\n'));
+        *notices = leftOut.isEmpty()
+                       ? QString()
+                       : QObject::tr("皮肤的预览不显示主题的以下部分；它们保存在皮肤的 Fcitx5 "
+                                     "设置里，导出时原样写回：\n") +
+                             leftOut.join(QLatin1Char('\n'));
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 
 #include "BuiltInPictures.h"
 #include "CandidateControls.h"
@@ -14,6 +15,7 @@
 #include "SkinDocument.h"
 #include "SkinPicture.h"
 #include "TextCodec.h"
+#include "ThemeKeeping.h"
 
 namespace tandel::fcitx {
 namespace {
@@ -32,11 +34,10 @@ constexpr Size kTiledVertical{200, 320};
 constexpr int kFirstCustomSlot[2] = {26, 31};
 constexpr int kToolboxPictureSlot = 25;
 
-void setEdges(ThemeConf& conf, const std::string& section, const Edges& e) {
-    conf.set(section, "Left", e.left);
-    conf.set(section, "Right", e.right);
-    conf.set(section, "Top", e.top);
-    conf.set(section, "Bottom", e.bottom);
+constexpr const char* kEdgeKeys[4] = {"Left", "Top", "Right", "Bottom"};
+
+int side(const Edges& e, int k) {
+    return k == 0 ? e.left : k == 1 ? e.top : k == 2 ? e.right : e.bottom;
 }
 
 // 0xAARRGGBB over white, as an opaque COLORREF.
@@ -79,42 +80,89 @@ std::string withUnixLineBreaks(const std::string& text) {
     return out;
 }
 
-// The custom picture a theme shows over its background.
-struct OverlayPicture {
-    const ImageElement* place;
-    Bitmap picture;
-    // How far it hangs out of the window on the sides its alignment measures from; the engine
-    // grows the window by that, Fcitx clips the overlay to the panel.
-    Edges overhang;
+// What a slot's picture is, for a fingerprint: its key, or that the engine's own stands in.
+std::string pictureFingerprint(const SkinDocument& document, int slot) {
+    if (document.pictures[std::size_t(slot)].empty()) {
+        return "built-in " + std::to_string(slot);
+    }
+    const PictureKey key = document.pictureKeyOf(slot);
+    char text[40];
+    std::snprintf(text, sizeof text, "%016llx %zu", static_cast<unsigned long long>(key.hash),
+                  key.size);
+    return text;
+}
+
+std::string edgesFingerprint(const Edges& e) {
+    return std::to_string(e.left) + " " + std::to_string(e.top) + " " + std::to_string(e.right) +
+           " " + std::to_string(e.bottom);
+}
+
+// A picture the theme names, made only when it is written.
+using PictureMaker = std::function<std::optional<Bitmap>()>;
+
+// A key the skin decides: its value (none: the key is left out) and what it depends on.
+struct DecidedKey {
+    std::string section, key;
+    std::optional<std::string> value;
+    std::string fingerprint;
+    PictureMaker picture;  // for a key that names a picture
+    ThemePart part = ThemePart::Background;
 };
 
-// Fills the theme from one combined window of the document.
+// Fills the theme from one combined window of the document. Without a kept theme every key is
+// the skin's; with one, only the keys the skin decides are worked out, each with a fingerprint,
+// and the kept theme supplies the rest (the gap between candidates, the menu, ...).
 class ThemeBuilder {
 public:
-    ThemeBuilder(const SkinDocument& document, const ExportOptions& options)
+    ThemeBuilder(const SkinDocument& document, const ExportOptions& options,
+                 const KeptTheme* kept)
         : document_(document),
           options_(options),
+          kept_(kept),
           window_(options.vertical ? document.comboV : document.comboH),
           combo_(options.vertical ? kComboV : kComboH) {}
 
     FcitxTheme build() {
-        metadata();
-        writeColours();
-        std::optional<OverlayPicture> overlay = drawOverlay();
-        std::optional<SkinPicture> background = writeBackground(overlay);
-        const int buttonsWidth = writePageButtons();
-        if (overlay) {
-            writeOverlay(*overlay);
+        writing_ = true;
+        decide();
+        if (kept_ != nullptr) {
+            mergeWithKept();
+        } else {
+            theme_.text = theme_.conf.text();
         }
-        writeHighlight();
-        writeTextPlacement(buttonsWidth);
-        writeMenu(background);
         writeFont();
         listWhatIsLeftOut();
         return std::move(theme_);
     }
 
+    std::map<std::string, std::string> fingerprints() {
+        decide();
+        std::map<std::string, std::string> prints;
+        for (const DecidedKey& k : decided_) {
+            prints[iniPath(k.section, k.key)] = k.fingerprint;
+        }
+        return prints;
+    }
+
 private:
+    void decide() {
+        metadata();
+        writeColours();
+        const std::optional<Overlay> overlay = overlayPlace();
+        writeBackground(overlay);
+        writePageButtons();
+        if (overlay) {
+            writeOverlay(*overlay);
+        } else {
+            decided(kBackground, "Overlay", std::nullopt, "none");
+        }
+        writeHighlight();
+        writeTextPlacement();
+        if (kept_ == nullptr) {
+            writeMenu();
+        }
+    }
+
     ExportNotice& notice(NoticeKind kind, ThemePart part = ThemePart::Background,
                          std::string detail = {}) {
         ExportNotice& n = theme_.notices.emplace_back();
@@ -124,15 +172,40 @@ private:
         return n;
     }
 
-    // False, with a notice, when it cannot be encoded: then nothing may name it.
-    bool addPicture(const char* name, const Bitmap& picture, ThemePart part) {
-        std::optional<std::vector<std::uint8_t>> png = encodePng(picture);
-        if (!png) {
-            notice(NoticeKind::Undrawable, part, "it cannot be encoded as PNG");
-            return false;
+    // A key the skin decides; its fingerprint is its value unless given. Without a kept theme
+    // it is written at once, its picture made and added with it.
+    void decided(std::string section, std::string key, std::optional<std::string> value,
+                 std::optional<std::string> fingerprint = std::nullopt, PictureMaker picture = {},
+                 ThemePart part = ThemePart::Background) {
+        std::string print = fingerprint ? *fingerprint : value.value_or("none");
+        decided_.push_back({std::move(section), std::move(key), std::move(value), std::move(print),
+                            std::move(picture), part});
+        const DecidedKey& k = decided_.back();
+        if (kept_ == nullptr && writing_ && k.value &&
+            (!k.picture || addDecidedPicture(k, *k.value))) {
+            theme_.conf.set(k.section, k.key, *k.value);
         }
-        theme_.pictures.push_back({name, std::move(*png)});
-        return true;
+    }
+
+    void decidedEdges(const std::string& section, const Edges& e,
+                      const std::array<std::string, 4>* fingerprints = nullptr) {
+        for (int k = 0; k < 4; ++k) {
+            decided(section, kEdgeKeys[k], std::to_string(side(e, k)),
+                    fingerprints != nullptr ? std::optional((*fingerprints)[std::size_t(k)])
+                                            : std::nullopt);
+        }
+    }
+
+    // A key only a theme made without a kept one gets from the skin.
+    void plain(std::string_view section, std::string_view key, std::string_view value) {
+        if (kept_ == nullptr && writing_) {
+            theme_.conf.set(section, key, value);
+        }
+    }
+    void plainEdges(const std::string& section, const Edges& e) {
+        for (int k = 0; k < 4; ++k) {
+            plain(section, kEdgeKeys[k], std::to_string(side(e, k)));
+        }
     }
 
     // The slot's picture decoded, or a notice why it is left out.
@@ -152,119 +225,32 @@ private:
         return picture;
     }
 
+    // The key that names a localised text: where a kept theme has the Chinese text, that one,
+    // since the skin took its text from there.
+    std::string localisedKey(const char* key) const {
+        const std::string chinese = std::string(key) + "[zh_CN]";
+        return kept_ != nullptr && kept_->ini.find("Metadata", chinese) != nullptr ? chinese
+                                                                                   : key;
+    }
+
     void metadata() {
         const SkinFileHeader& h = document_.header;
-        ThemeConf& conf = theme_.conf;
-        conf.set("Metadata", "Name",
-                 options_.name ? *options_.name : utf16ToUtf8(fixedText(h.name)));
-        conf.set("Metadata", "Version", 1);
-        conf.set("Metadata", "Author", utf16ToUtf8(fixedText(h.author)));
-        conf.set("Metadata", "Description",
-                 withUnixLineBreaks(utf16ToUtf8(fixedText(h.description))));
+        decided("Metadata", localisedKey("Name"),
+                options_.name ? *options_.name : utf16ToUtf8(fixedText(h.name)));
+        plain("Metadata", "Version", "1");
+        decided("Metadata", "Author", utf16ToUtf8(fixedText(h.author)));
+        decided("Metadata", localisedKey("Description"),
+                withUnixLineBreaks(utf16ToUtf8(fixedText(h.description))));
     }
 
-    // The background with the skin's stretch bands, padded by the overlay's overhang so that the
-    // overlay shows whole. Nothing is padded when there is no background to pad.
-    std::optional<SkinPicture> writeBackground(const std::optional<OverlayPicture>& overlay) {
-        std::optional<SkinPicture> picture =
-            decode(window_.header.backgroundPicture, ThemePart::Background);
-        if (!picture) {
-            return picture;
-        }
-        const StretchSpec& s = window_.header.stretch;
-        const int w = picture->width(), h = picture->height();
-        // Bands wider than the picture count as none, as the engine takes them.
-        Rect bands{s.left, s.top, s.right, s.bottom};
-        if (w < bands.left + bands.right) {
-            bands.left = bands.right = 0;
-        }
-        if (h < bands.top + bands.bottom) {
-            bands.top = bands.bottom = 0;
-        }
-        const Size target = options_.vertical ? kTiledVertical : kTiledHorizontal;
-        std::optional<Bitmap> panel;
-        if (s.mode == 0) {
-            panel = picture->drawn(w, h);
-        } else {
-            const int width = tiledLength(w, bands.left + bands.right, target.cx);
-            const int height = tiledLength(h, bands.top + bands.bottom, target.cy);
-            panel = picture->tiled(bands, width, height);
-            ExportNotice& tiled = notice(NoticeKind::Tiled);
-            tiled.width = width;
-            tiled.height = height;
-        }
-        const Edges pad = overlay ? overlay->overhang : Edges{};
-        if (panel) {
-            panel = withMiddleBetweenBands(*panel, bands, target);
-        }
-        if (panel) {
-            panel = padded(*panel, pad);
-        }
-        if (!panel) {
-            notice(NoticeKind::Undrawable, ThemePart::Background, "the engine cannot draw it");
-            return std::nullopt;
-        }
-        if (!addPicture("panel.png", *panel, ThemePart::Background)) {
-            return std::nullopt;
-        }
-        padding_ = pad;
-        theme_.conf.set(kBackground, "Image", "panel.png");
-        setEdges(theme_.conf, std::string(kBackground) + "/Margin",
-                 {bands.left + pad.left, bands.top + pad.top, bands.right + pad.right,
-                  bands.bottom + pad.bottom});
-        if (pad != Edges{}) {
-            // On X11 Fcitx puts the panel less this margin at the caret.
-            setEdges(theme_.conf, "InputPanel/ShadowMargin", pad);
-        }
-        return picture;
-    }
-
-    // Whole tiles of the middle, as many as reach the target length.
-    static int tiledLength(int length, int bandsLength, int target) {
-        const int middle = length - bandsLength;
-        if (middle <= 0 || length >= target) {
-            return length;
-        }
-        return bandsLength + (target - bandsLength + middle - 1) / middle * middle;
-    }
-
-    // Writes both page buttons, or neither (Fcitx 5 shows them only as a pair); returns their
-    // width together.
-    int writePageButtons() {
-        std::optional<Bitmap> prev = pageButton(window_.prevPageButton, ThemePart::PrevPage);
-        std::optional<Bitmap> next = pageButton(window_.nextPageButton, ThemePart::NextPage);
-        if (!prev || !next || !addPicture("prev.png", *prev, ThemePart::PrevPage) ||
-            !addPicture("next.png", *next, ThemePart::NextPage)) {
-            return 0;
-        }
-        theme_.conf.set("InputPanel/PrevPage", "Image", "prev.png");
-        theme_.conf.set("InputPanel/NextPage", "Image", "next.png");
-        pageButtonsWritten_ = true;
-        return prev->width() + next->width();
-    }
-
-    // The normal state: the strip's first frame at the button's size.
-    std::optional<Bitmap> pageButton(const ButtonElement& button, ThemePart part) {
-        if (button.picture == kNoPicture) {
-            notice(NoticeKind::Undrawable, part,
-                   "the skin draws it as an arrow, without a picture");
-            return std::nullopt;
-        }
-        if (button.width == 0 || button.height == 0) {
-            notice(NoticeKind::Undrawable, part, "the button has no size");
-            return std::nullopt;
-        }
-        std::optional<SkinPicture> strip = decode(button.picture, part);
-        if (!strip) {
-            return std::nullopt;
-        }
-        std::optional<Bitmap> frame = strip->firstFrame(button.width, button.width, button.height);
-        if (!frame) {
-            notice(NoticeKind::Undrawable, part,
-                   "the picture is not a strip of frames as wide as the button");
-        }
-        return frame;
-    }
+    // The custom picture a theme shows over its background: the first the skin shows.
+    struct Overlay {
+        const ImageElement* place;
+        int slot;
+        // How far it hangs out of the window on the sides its alignment measures from; the
+        // engine grows the window by that, Fcitx clips the overlay to the panel.
+        Edges overhang;
+    };
 
     // The custom pictures the skin shows: switched on, with a size, a placement and a picture.
     std::vector<int> shownCustomPictures() const {
@@ -281,8 +267,7 @@ private:
         return shown;
     }
 
-    // The first shown custom picture drawn at its place's size; the others are listed.
-    std::optional<OverlayPicture> drawOverlay() {
+    std::optional<Overlay> overlayPlace() {
         const std::vector<int> shown = shownCustomPictures();
         for (std::size_t i = 1; i < shown.size(); ++i) {
             notice(NoticeKind::CustomPicture, ThemePart::Overlay).number = shown[i] + 1;
@@ -291,16 +276,6 @@ private:
             return std::nullopt;
         }
         const ImageElement& e = window_.customPictures[shown[0]];
-        std::optional<SkinPicture> picture =
-            decode(kFirstCustomSlot[combo_] + shown[0], ThemePart::Overlay);
-        if (!picture) {
-            return std::nullopt;
-        }
-        std::optional<Bitmap> drawn = picture->drawn(e.width, e.height);
-        if (!drawn) {
-            notice(NoticeKind::Undrawable, ThemePart::Overlay, "the engine cannot draw it");
-            return std::nullopt;
-        }
         // The engine measures x from the left edge, from the middle or inward from the right
         // edge to the picture's left edge (y likewise).
         const int column = e.alignment % 3, row = e.alignment / 3;
@@ -315,13 +290,137 @@ private:
         } else if (row == 2) {
             overhang.bottom = std::max(0, e.height - e.y);
         }
-        return OverlayPicture{&e, std::move(*drawn), overhang};
+        return Overlay{&e, kFirstCustomSlot[combo_] + shown[0], overhang};
     }
 
-    void writeOverlay(const OverlayPicture& overlay) {
-        if (!addPicture("overlay.png", overlay.picture, ThemePart::Overlay)) {
+    // The background with the skin's stretch bands, padded by the overlay's overhang so that the
+    // overlay shows whole. Nothing is padded when there is no background to pad.
+    void writeBackground(const std::optional<Overlay>& overlay) {
+        const int slot = window_.header.backgroundPicture;
+        std::optional<SkinPicture> picture = decode(slot, ThemePart::Background);
+        if (!picture) {
+            decided(kBackground, "Image", std::nullopt, "none");
             return;
         }
+        background_ = picture;
+        const StretchSpec& s = window_.header.stretch;
+        const int w = picture->width(), h = picture->height();
+        // Bands wider than the picture count as none, as the engine takes them.
+        Rect bands{s.left, s.top, s.right, s.bottom};
+        if (w < bands.left + bands.right) {
+            bands.left = bands.right = 0;
+        }
+        if (h < bands.top + bands.bottom) {
+            bands.top = bands.bottom = 0;
+        }
+        const Size target = options_.vertical ? kTiledVertical : kTiledHorizontal;
+        const bool tiledMode = s.mode != 0;
+        const int width = tiledMode ? tiledLength(w, bands.left + bands.right, target.cx) : w;
+        const int height = tiledMode ? tiledLength(h, bands.top + bands.bottom, target.cy) : h;
+        if (tiledMode) {
+            ExportNotice& tiled = notice(NoticeKind::Tiled);
+            tiled.width = width;
+            tiled.height = height;
+        }
+        padding_ = overlay ? overlay->overhang : Edges{};
+        const Edges pad = padding_;
+        // The bands shape the picture only when it is tiled or they leave it no middle.
+        const bool bandsShape = tiledMode || bands.left + bands.right >= w ||
+                                bands.top + bands.bottom >= h;
+        const std::string print =
+            pictureFingerprint(document_, slot) + " mode " + std::to_string(s.mode) +
+            (bandsShape ? " bands " + edgesFingerprint({bands.left, bands.top, bands.right,
+                                                        bands.bottom})
+                        : std::string()) +
+            " pad " + edgesFingerprint(pad);
+        decided(
+            kBackground, "Image", "panel.png", print,
+            [picture, bands, target, tiledMode, width, height, pad]() -> std::optional<Bitmap> {
+                std::optional<Bitmap> panel = tiledMode ? picture->tiled(bands, width, height)
+                                                        : picture->drawn(width, height);
+                if (panel) {
+                    panel = withMiddleBetweenBands(*panel, bands, target);
+                }
+                return panel ? padded(*panel, pad) : std::nullopt;
+            });
+        const Edges margin{bands.left + pad.left, bands.top + pad.top, bands.right + pad.right,
+                           bands.bottom + pad.bottom};
+        decidedEdges(std::string(kBackground) + "/Margin", margin);
+        // On X11 Fcitx puts the panel less this margin at the caret.
+        if (kept_ != nullptr) {
+            const Edges shadow = kept_->config.inputPanel.shadowMargin;
+            decidedEdges("InputPanel/ShadowMargin",
+                         {shadow.left + pad.left, shadow.top + pad.top, shadow.right + pad.right,
+                          shadow.bottom + pad.bottom});
+        } else if (pad != Edges{}) {
+            plainEdges("InputPanel/ShadowMargin", pad);
+        }
+    }
+
+    // Whole tiles of the middle, as many as reach the target length.
+    static int tiledLength(int length, int bandsLength, int target) {
+        const int middle = length - bandsLength;
+        if (middle <= 0 || length >= target) {
+            return length;
+        }
+        return bandsLength + (target - bandsLength + middle - 1) / middle * middle;
+    }
+
+    // Both page buttons, or neither (Fcitx 5 shows them only as a pair). Buttons without a size
+    // are a skin without page buttons.
+    void writePageButtons() {
+        const ButtonElement& prev = window_.prevPageButton;
+        const ButtonElement& next = window_.nextPageButton;
+        const bool none = (prev.width == 0 || prev.height == 0) &&
+                          (next.width == 0 || next.height == 0);
+        std::optional<SkinPicture> prevPicture, nextPicture;
+        if (!none) {
+            prevPicture = pageButton(prev, ThemePart::PrevPage);
+            nextPicture = pageButton(next, ThemePart::NextPage);
+        }
+        if (!prevPicture || !nextPicture) {
+            decided("InputPanel/PrevPage", "Image", std::nullopt, "none");
+            decided("InputPanel/NextPage", "Image", std::nullopt, "none");
+            return;
+        }
+        auto button = [&](const char* section, const char* name, const ButtonElement& b,
+                          const SkinPicture& picture, ThemePart part) {
+            decided(section, "Image", name,
+                    pictureFingerprint(document_, b.picture) + " " + std::to_string(b.width) +
+                        " " + std::to_string(b.height),
+                    [picture, b] { return picture.firstFrame(b.width, b.width, b.height); },
+                    part);
+        };
+        button("InputPanel/PrevPage", "prev.png", prev, *prevPicture, ThemePart::PrevPage);
+        button("InputPanel/NextPage", "next.png", next, *nextPicture, ThemePart::NextPage);
+        pageButtonsWidth_ = prev.width + next.width;
+        if (prev.alignment >= kTopLeft && prev.alignment <= kBottomRight) {
+            decided(kPanel, "PageButtonAlignment",
+                    std::string(kButtonRows[std::size_t(prev.alignment / 3)]));
+        }
+    }
+
+    // The button's strip, when it has a picture whose frames are as wide as the button.
+    std::optional<SkinPicture> pageButton(const ButtonElement& button, ThemePart part) {
+        if (button.picture == kNoPicture) {
+            notice(NoticeKind::Undrawable, part,
+                   "the skin draws it as an arrow, without a picture");
+            return std::nullopt;
+        }
+        if (button.width == 0 || button.height == 0) {
+            notice(NoticeKind::Undrawable, part, "the button has no size");
+            return std::nullopt;
+        }
+        std::optional<SkinPicture> strip = decode(button.picture, part);
+        if (strip && strip->width() < button.width) {
+            notice(NoticeKind::Undrawable, part,
+                   "the picture is not a strip of frames as wide as the button");
+            return std::nullopt;
+        }
+        return strip;
+    }
+
+    void writeOverlay(const Overlay& overlay) {
         // Fcitx 5 measures from the padded panel's edge to the picture's near side, so right
         // and centred placements shift by the picture's size.
         auto offset = [](int value, int placement, int size, int nearPad, int farPad) {
@@ -330,51 +429,70 @@ private:
                                     : value - size + farPad;
         };
         const ImageElement& e = *overlay.place;
+        std::optional<SkinPicture> picture = decode(overlay.slot, ThemePart::Overlay);
+        if (!picture) {
+            decided(kBackground, "Overlay", std::nullopt, "none");
+            return;
+        }
+        const int width = e.width, height = e.height;
+        decided(kBackground, "Overlay", "overlay.png",
+                pictureFingerprint(document_, overlay.slot) + " " + std::to_string(width) + " " +
+                    std::to_string(height),
+                [picture, width, height] { return picture->drawn(width, height); },
+                ThemePart::Overlay);
         const Edges& pad = padding_;
-        theme_.conf.set(kBackground, "Overlay", "overlay.png");
-        theme_.conf.set(kBackground, "Gravity", kGravityNames[std::size_t(e.alignment)]);
-        theme_.conf.set(kBackground, "OverlayOffsetX",
-                        offset(e.x, e.alignment % 3, e.width, pad.left, pad.right));
-        theme_.conf.set(kBackground, "OverlayOffsetY",
-                        offset(e.y, e.alignment / 3, e.height, pad.top, pad.bottom));
+        decided(kBackground, "Gravity", std::string(kGravityNames[std::size_t(e.alignment)]));
+        decided(kBackground, "OverlayOffsetX",
+                std::to_string(offset(e.x, e.alignment % 3, e.width, pad.left, pad.right)));
+        decided(kBackground, "OverlayOffsetY",
+                std::to_string(offset(e.y, e.alignment / 3, e.height, pad.top, pad.bottom)));
     }
 
     // The focused-candidate picture as Fcitx's highlight, grown around the candidate as the
     // engine grows it; without one the skin marks the focused candidate by colour alone.
     void writeHighlight() {
-        ThemeConf& conf = theme_.conf;
-        conf.set("InputPanel/Highlight", "Color", kTransparent);
-        if (!document_.hasFocusPicture()) {
-            return;
+        plain("InputPanel/Highlight", "Color", kTransparent);
+        std::optional<SkinPicture> picture;
+        if (document_.hasFocusPicture()) {
+            picture = decode(kFocusPictureSlot, ThemePart::Highlight);
         }
-        std::optional<SkinPicture> picture = decode(kFocusPictureSlot, ThemePart::Highlight);
         if (!picture) {
+            decided("InputPanel/Highlight", "Image", std::nullopt, "none");
             return;
         }
-        std::optional<Bitmap> drawn = picture->drawn(picture->width(), picture->height());
-        if (!drawn) {
-            notice(NoticeKind::Undrawable, ThemePart::Highlight, "the engine cannot draw it");
-            return;
-        }
-        if (!addPicture("highlight.png", *drawn, ThemePart::Highlight)) {
-            return;
-        }
-        conf.set("InputPanel/Highlight", "Image", "highlight.png");
+        decided("InputPanel/Highlight", "Image", "highlight.png",
+                pictureFingerprint(document_, kFocusPictureSlot),
+                [picture] { return picture->drawn(picture->width(), picture->height()); },
+                ThemePart::Highlight);
         const int g = kFocusPictureGrowth;
-        setEdges(conf, "InputPanel/Highlight/Margin", {g, g, g, g});
+        plainEdges("InputPanel/Highlight/Margin", {g, g, g, g});
         // The engine marks the candidate, not the row of a vertical list.
-        conf.set(kPanel, "FullWidthHighlight", "False");
+        plain(kPanel, "FullWidthHighlight", "False");
     }
 
-    void writeTextPlacement(int buttonsWidth) {
-        const PanelMargins m = panelMargins(window_.header, window_.compText, window_.candText,
-                                            buttonsWidth, options_.vertical);
+    // Where the text starts. With a kept theme its own TextMargin stays, and with it the
+    // theme's gap between candidates: ContentMargin takes the rest of each text box's margin.
+    void writeTextPlacement() {
+        const TextElement& comp = window_.compText;
+        const TextElement& cand = window_.candText;
         const Edges& pad = padding_;
-        setEdges(theme_.conf, "InputPanel/ContentMargin",
-                 {m.content.left + pad.left, m.content.top + pad.top, m.content.right + pad.right,
-                  m.content.bottom + pad.bottom});
-        setEdges(theme_.conf, "InputPanel/TextMargin", m.text);
-        const int skinGap = window_.compText.marginBottom + window_.candText.marginTop;
+        if (kept_ != nullptr) {
+            const Edges& t = kept_->config.inputPanel.textMargin;
+            const Edges content{std::max(0, cand.marginLeft - t.left) + pad.left,
+                                std::max(0, comp.marginTop - t.top) + pad.top,
+                                std::max(0, cand.marginRight - t.right - pageButtonsWidth_) +
+                                    pad.right,
+                                std::max(0, cand.marginBottom - t.bottom) + pad.bottom};
+            decidedEdges("InputPanel/ContentMargin", content);
+            return;
+        }
+        const PanelMargins m =
+            panelMargins(window_.header, comp, cand, pageButtonsWidth_, options_.vertical);
+        plainEdges("InputPanel/ContentMargin",
+                   {m.content.left + pad.left, m.content.top + pad.top,
+                    m.content.right + pad.right, m.content.bottom + pad.bottom});
+        plainEdges("InputPanel/TextMargin", m.text);
+        const int skinGap = comp.marginBottom + cand.marginTop;
         const int fcitxGap = m.text.bottom + m.text.top;
         if (skinGap != fcitxGap) {
             ExportNotice& gap = notice(NoticeKind::PinyinGap);
@@ -384,31 +502,27 @@ private:
     }
 
     // HighlightColor colours the preedit the input engine marks (Rime marks the whole pinyin),
-    // so it takes the pinyin's colour. The comment colour serves focused candidates too.
+    // so it takes the pinyin's colour. The comment colour serves focused candidates too; Fcitx
+    // 5.1 reads these optional colours from their "Value" key.
     void writeColours() {
-        ThemeConf& conf = theme_.conf;
         const WindowHeader& h = window_.header;
-        conf.set(kPanel, "NormalColor", fcitxColour(window_.candText.colour));
-        conf.set(kPanel, "HighlightCandidateColor", fcitxColour(h.focusColour));
-        conf.set(kPanel, "HighlightColor", fcitxColour(window_.compText.colour));
-        conf.set(kPanel, "HighlightBackgroundColor", kTransparent);
-        conf.set(kPanel, "CandidateCommentColor", fcitxColour(h.auxColour));
-        conf.set(kPanel, "HighlightCandidateCommentColor", fcitxColour(h.auxColour));
-        const ButtonElement& prev = window_.prevPageButton;
-        if (prev.alignment >= kTopLeft && prev.alignment <= kBottomRight) {
-            conf.set(kPanel, "PageButtonAlignment", kButtonRows[std::size_t(prev.alignment / 3)]);
-        }
+        decided(kPanel, "NormalColor", fcitxColour(window_.candText.colour));
+        decided(kPanel, "HighlightCandidateColor", fcitxColour(h.focusColour));
+        decided(kPanel, "HighlightColor", fcitxColour(window_.compText.colour));
+        plain(kPanel, "HighlightBackgroundColor", kTransparent);
+        decided("InputPanel/CandidateCommentColor", "Value", fcitxColour(h.auxColour));
+        plain("InputPanel/HighlightCandidateCommentColor", "Value", fcitxColour(h.auxColour));
     }
 
     // A plain menu in the panel's colours: the background's middle, framed in the colour just
     // inside its outer margins, with the candidates' colours.
-    void writeMenu(const std::optional<SkinPicture>& background) {
+    void writeMenu() {
         std::uint32_t panel = 0xFFFFFF, border = window_.candText.colour;
-        if (background) {
-            const int w = background->width(), h = background->height();
-            panel = overWhite(background->pixel(w / 2, h / 2));
+        if (background_) {
+            const int w = background_->width(), h = background_->height();
+            panel = overWhite(background_->pixel(w / 2, h / 2));
             border = overWhite(
-                background->pixel(std::min<int>(window_.header.outerMargins.left, w - 1), h / 2));
+                background_->pixel(std::min<int>(window_.header.outerMargins.left, w - 1), h / 2));
         }
         const std::string text = fcitxColour(window_.candText.colour);
         ThemeConf& conf = theme_.conf;
@@ -417,20 +531,90 @@ private:
         conf.set("Menu/Background", "Color", fcitxColour(panel));
         conf.set("Menu/Background", "BorderColor", fcitxColour(border));
         conf.set("Menu/Background", "BorderWidth", 1);
-        setEdges(conf, "Menu/Background/Margin", {1, 1, 1, 1});
+        plainEdges("Menu/Background/Margin", {1, 1, 1, 1});
         conf.set("Menu/Highlight", "Color", fcitxColour(window_.header.focusColour));
         conf.set("Menu/Separator", "Color", fcitxColour(border));
         const std::uint32_t textRgb = rgbOf(window_.candText.colour);
-        std::optional<Bitmap> check = checkMarkPicture(textRgb);
-        if (check && addPicture("check.png", *check, ThemePart::Background)) {
+        if (std::optional<Bitmap> check = checkMarkPicture(textRgb);
+            check && addPicture("check.png", *check, ThemePart::Background)) {
             conf.set("Menu/CheckBox", "Image", "check.png");
         }
-        std::optional<Bitmap> arrow = arrowPicture(textRgb);
-        if (arrow && addPicture("arrow.png", *arrow, ThemePart::Background)) {
+        if (std::optional<Bitmap> arrow = arrowPicture(textRgb);
+            arrow && addPicture("arrow.png", *arrow, ThemePart::Background)) {
             conf.set("Menu/SubMenu", "Image", "arrow.png");
         }
-        setEdges(conf, "Menu/ContentMargin", {2, 2, 2, 2});
-        setEdges(conf, "Menu/TextMargin", {5, 5, 5, 5});
+        plainEdges("Menu/ContentMargin", {2, 2, 2, 2});
+        plainEdges("Menu/TextMargin", {5, 5, 5, 5});
+    }
+
+    // False, with a notice, when it cannot be encoded: then nothing may name it.
+    bool addPicture(const std::string& name, const Bitmap& picture, ThemePart part) {
+        std::optional<std::vector<std::uint8_t>> png = encodePng(picture);
+        if (!png) {
+            notice(NoticeKind::Undrawable, part, "it cannot be encoded as PNG");
+            return false;
+        }
+        theme_.pictures.push_back({name, std::move(*png)});
+        return true;
+    }
+
+    // The picture a key names, made and added; false when it cannot be.
+    bool addDecidedPicture(const DecidedKey& k, const std::string& name) {
+        std::optional<Bitmap> picture = k.picture();
+        if (!picture) {
+            notice(NoticeKind::Undrawable, k.part, "the engine cannot draw it");
+            return false;
+        }
+        return addPicture(name, *picture, k.part);
+    }
+
+    // The kept theme with the keys whose skin value changed since the import written from the
+    // skin; every picture it still names comes from the kept theme.
+    void mergeWithKept() {
+        IniText text(kept_->conf);
+        std::vector<std::string> written;
+        for (const DecidedKey& k : decided_) {
+            const std::string path = iniPath(k.section, k.key);
+            auto recorded = kept_->fingerprints.find(path);
+            if (recorded != kept_->fingerprints.end() && recorded->second == k.fingerprint) {
+                continue;
+            }
+            if (!k.value) {
+                text.remove(k.section, k.key);
+                continue;
+            }
+            std::string value = *k.value;
+            if (k.picture) {
+                value = unusedName(value);
+                if (!addDecidedPicture(k, value)) {
+                    text.remove(k.section, k.key);
+                    continue;
+                }
+                written.push_back(value);
+            }
+            text.set(k.section, k.key, value);
+        }
+        theme_.text = text.text();
+        std::optional<IniFile> ini = IniFile::parse(theme_.text, FcitxVersion::V5_1, nullptr);
+        const ThemeConfig config = readThemeConfig(*ini, FcitxVersion::V5_1);
+        for (const std::string& name : pictureNames(config)) {
+            if (std::find(written.begin(), written.end(), name) != written.end()) {
+                continue;
+            }
+            if (const std::vector<std::uint8_t>* bytes = kept_->picture(name)) {
+                theme_.pictures.push_back({name, *bytes});
+            }
+        }
+    }
+
+    // A picture name no kept picture has, so that a key kept as it was keeps its picture.
+    std::string unusedName(const std::string& name) const {
+        const std::size_t dot = name.rfind('.');
+        std::string candidate = name;
+        for (int n = 2; kept_->picture(candidate) != nullptr; ++n) {
+            candidate = name.substr(0, dot) + "-" + std::to_string(n) + name.substr(dot);
+        }
+        return candidate;
     }
 
     // The candidates' Chinese face under the name of the family that stands in for it, in
@@ -477,7 +661,7 @@ private:
             caret.width = h.offsetX;
             caret.height = h.offsetY;
         }
-        if (pageButtonsWritten_ && pageButtonsStacked()) {
+        if (pageButtonsWidth_ > 0 && pageButtonsStacked()) {
             notice(NoticeKind::StackedPageButtons);
         }
     }
@@ -498,17 +682,27 @@ private:
 
     const SkinDocument& document_;
     const ExportOptions& options_;
+    const KeptTheme* kept_;
     const ComboSection& window_;
     const int combo_;
     FcitxTheme theme_;
+    std::vector<DecidedKey> decided_;
+    bool writing_ = false;  // a theme is made, not only fingerprints
+    std::optional<SkinPicture> background_;
     Edges padding_;  // the transparent pixels around the written background
-    bool pageButtonsWritten_ = false;
+    int pageButtonsWidth_ = 0;
 };
 
 }  // namespace
 
 FcitxTheme exportFcitxTheme(const SkinDocument& document, const ExportOptions& options) {
-    return ThemeBuilder(document, options).build();
+    const std::optional<KeptTheme> kept = keptTheme(document.fcitxSettings);
+    return ThemeBuilder(document, options, kept ? &*kept : nullptr).build();
+}
+
+std::map<std::string, std::string> themeFingerprints(const SkinDocument& document,
+                                                     const KeptTheme& kept) {
+    return ThemeBuilder(document, {}, &kept).fingerprints();
 }
 
 PanelMargins panelMargins(const WindowHeader& header, const TextElement& composition,

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +68,10 @@ struct ThemeFile {
 };
 
 struct FcitxTheme {
+    // theme.conf as written: the skin's keys in Fcitx's order, or a kept theme with the keys the
+    // author changed in the skin.
+    std::string text;
+    // The skin's keys, when the skin keeps no theme.
     ThemeConf conf;
     std::vector<ThemeFile> pictures;
     std::vector<ExportNotice> notices;
@@ -77,8 +82,16 @@ struct FcitxTheme {
     int skinFontPixels = 0;
 };
 
-// The theme of the document's horizontal (or vertical) combined window.
+// The theme of the document's horizontal (or vertical) combined window. A skin that keeps a
+// Fcitx 5 theme in its settings gives that theme back, with only the keys whose skin values the
+// author changed written from the skin.
 FcitxTheme exportFcitxTheme(const SkinDocument& document, const ExportOptions& options);
+
+struct KeptTheme;
+// For each theme key the skin decides, what it depends on in the document, as a text: the key's
+// value, or for a picture its bytes and place. The import keeps them to tell what changed.
+std::map<std::string, std::string> themeFingerprints(const SkinDocument& document,
+                                                     const KeptTheme& kept);
 
 // Where Fcitx 5 puts the text: ContentMargin around everything and TextMargin around each text,
 // so that the pinyin string and the candidates start where the skin's text boxes put them, the

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,70 +16,28 @@
 #include "SkinInfo.h"
 #include "SkinSignature.h"
 #include "TextCodec.h"
-#include "ThemeIni.h"
+#include "ThemeConfig.h"
+#include "ThemeKeeping.h"
+#include "ThemeSchema.h"
 
 namespace tandel::fcitx {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kInputPanel = "InputPanel";
-constexpr const char* kPanelBackground = "InputPanel/Background";
-constexpr const char* kPanelHighlight = "InputPanel/Highlight";
-// Far more than any theme.conf or classicui.conf holds; pictures are checked by size after.
-constexpr std::size_t kConfLimit = std::size_t(1) << 20;
-constexpr std::size_t kPictureFileLimit = std::size_t(64) << 20;
-// The font Fcitx 5 uses when neither the theme nor classicui.conf names one.
+// The font Fcitx 5 uses when classicui.conf names none.
 constexpr const char* kFcitxDefaultFont = "Sans 10";
 // The page buttons' states in their strip, as Fcitx 5 shows them: normal, mouse over at 70 %
 // opacity, pressed as normal, unavailable at 30 %, in tenths.
 constexpr int kButtonStateOpacity[4] = {10, 7, 10, 3};
 
-// #rrggbb or #rrggbbaa, or "r g b [a]" in decimal, as Fcitx 5's Color reads them; 0xRRGGBBAA.
-std::optional<std::uint32_t> parseFcitxColour(std::string_view text) {
-    if (text.starts_with('#')) {
-        const std::string_view digits = text.substr(1);
-        std::uint32_t value = 0;
-        const char* end = digits.data() + digits.size();
-        if ((digits.size() != 6 && digits.size() != 8) ||
-            std::from_chars(digits.data(), end, value, 16).ptr != end || digits.starts_with('-') ||
-            digits.starts_with('+')) {
-            return std::nullopt;
-        }
-        return digits.size() == 6 ? value << 8 | 0xFF : value;
-    }
-    std::uint32_t channels[4] = {0, 0, 0, 255};
-    int count = 0;
-    const char* at = text.data();
-    const char* end = text.data() + text.size();
-    while (at < end) {
-        if (*at == ' ') {
-            ++at;
-            continue;
-        }
-        if (count == 4) {
-            return std::nullopt;
-        }
-        auto [next, error] = std::from_chars(at, end, channels[count]);
-        if (error != std::errc() || channels[count] > 255 || (next < end && *next != ' ')) {
-            return std::nullopt;
-        }
-        ++count;
-        at = next;
-    }
-    if (count < 3) {
-        return std::nullopt;
-    }
-    return channels[0] << 24 | channels[1] << 16 | channels[2] << 8 | channels[3];
+// An Rgba as the skin's opaque COLORREF.
+std::uint32_t colorrefOf(Rgba c) {
+    return 0xFF000000u | c.r | std::uint32_t(c.g) << 8 | std::uint32_t(c.b) << 16;
 }
 
-// 0xRRGGBBAA as the skin's opaque COLORREF.
-std::uint32_t colorrefOf(std::uint32_t rgba) {
-    return 0xFF000000u | (rgba >> 24 & 0xFF) | (rgba >> 16 & 0xFF) << 8 | (rgba >> 8 & 0xFF) << 16;
-}
-
-std::uint32_t argbOf(std::uint32_t rgba) {
-    return (rgba & 0xFF) << 24 | rgba >> 8;
+std::uint32_t argbOf(Rgba c) {
+    return std::uint32_t(c.a) << 24 | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
 }
 
 std::string edgesText(const Edges& e) {
@@ -112,24 +69,33 @@ std::optional<SkinPictureFile> pictureFile(const Bitmap& picture) {
     return SkinPictureFile{std::move(*png), picture.width(), picture.height()};
 }
 
-// Reads the theme's keys into an ImportedTheme; the first refusal stops it.
+// Reads the theme's values into an ImportedTheme; the first refusal stops it.
 class ThemeReader {
 public:
-    ThemeReader(const fs::path& folder, const IniFile& ini) : folder_(folder), ini_(ini) {}
+    ThemeReader(const ThemeFiles& files, const ThemeConfig& config, std::string conf,
+                bool hasMenu)
+        : files_(files), config_(config), panel_(config.inputPanel), hasMenu_(hasMenu) {
+        theme_.conf = std::move(conf);
+    }
 
     std::optional<ImportedTheme> read(const ImportOptions& options, std::string* why) {
         metadata();
+        keepPictures();
         if (!font(options) || !background() || !overlay() || !highlight() || !pageButtons()) {
             refuse(why, why_);
             return std::nullopt;
         }
-        theme_.content = edges("InputPanel/ContentMargin");
-        theme_.text = edges("InputPanel/TextMargin");
+        theme_.content = panel_.contentMargin;
+        theme_.text = panel_.textMargin;
         if (const int gap = theme_.text.left + theme_.text.right; gap != kCandidateRowGap) {
             notice(ImportNoticeKind::CandidateGap, ThemePart::Background, std::to_string(gap));
         }
         colours();
         listWhatIsLeftOut();
+        for (const RefusedValue& refused : config_.refused) {
+            notice(ImportNoticeKind::BadValue, ThemePart::Background,
+                   refused.path + "=" + refused.value);
+        }
         return std::move(theme_);
     }
 
@@ -142,58 +108,6 @@ private:
     void notice(ImportNoticeKind kind, ThemePart part = ThemePart::Background,
                 std::string detail = {}) {
         theme_.notices.push_back({kind, part, std::move(detail)});
-    }
-
-    void badValue(std::string_view section, std::string_view key, const std::string& value) {
-        notice(ImportNoticeKind::BadValue, ThemePart::Background,
-               std::string(section) + "/" + std::string(key) + "=" + value);
-    }
-
-    std::string text(std::string_view section, std::string_view key) const {
-        const std::string* value = ini_.find(section, key);
-        return value != nullptr ? *value : std::string();
-    }
-
-    // Fcitx 5's Option<int>: a whole number; minimum 0 for margins.
-    int number(std::string_view section, std::string_view key, int minimum) {
-        const std::string* value = ini_.find(section, key);
-        if (value == nullptr) {
-            return 0;
-        }
-        int n = 0;
-        const char* end = value->data() + value->size();
-        if (std::from_chars(value->data(), end, n).ptr != end || n < minimum) {
-            badValue(section, key, *value);
-            return 0;
-        }
-        return std::clamp(n, -30000, 30000);
-    }
-
-    Edges edges(const std::string& section) {
-        return {number(section, "Left", 0), number(section, "Top", 0), number(section, "Right", 0),
-                number(section, "Bottom", 0)};
-    }
-
-    std::uint32_t colour(std::string_view section, std::string_view key, std::uint32_t fallback) {
-        const std::string* value = ini_.find(section, key);
-        if (value == nullptr) {
-            return fallback;
-        }
-        std::optional<std::uint32_t> parsed = parseFcitxColour(*value);
-        if (!parsed) {
-            badValue(section, key, *value);
-        }
-        return parsed.value_or(fallback);
-    }
-
-    bool flag(std::string_view section, std::string_view key) const {
-        return text(section, key) == "True";
-    }
-
-    // The name for the author's locale before the plain one.
-    std::string localised(std::string_view key) const {
-        std::string value = text("Metadata", std::string(key) + "[zh_CN]");
-        return value.empty() ? text("Metadata", key) : value;
     }
 
     // text cut to what the skin's field holds (units UTF-16 units less the terminator, with
@@ -213,17 +127,34 @@ private:
 
     // The skin needs a name and an author: the folder's name and Fcitx's stand in.
     void metadata() {
-        std::string name = localised("Name");
+        const ThemeMetadata& m = config_.metadata;
+        std::string name = m.name.in("zh_CN");
         if (name.empty()) {
-            name = folder_.filename().string();
+            name = files_.label();
         }
-        std::string author = text("Metadata", "Author");
-        theme_.name = fitted(name.empty() ? "Fcitx5" : name, 31, "Name");
-        theme_.author = fitted(author.empty() ? "Fcitx5" : author, 31, "Author");
-        theme_.description = fitted(localised("Description"), 127, "Description");
+        const std::string& author = m.author;
+        theme_.name = fitted(name.empty() ? "Fcitx5" : cutAtNul(name), 31, "Name");
+        theme_.author = fitted(author.empty() ? "Fcitx5" : cutAtNul(author), 31, "Author");
+        theme_.description =
+            fitted(cutAtNul(m.description.in("zh_CN")), 127, "Description");
     }
 
-    // The first font description that reads: the caller's, the theme's, the user's, Fcitx's.
+    static std::string cutAtNul(const std::string& text) { return text.substr(0, text.find('\0')); }
+
+    // Every picture theme.conf names, kept as it is for the export; one that cannot be read is
+    // left out here and refused below only when the skin needs it.
+    void keepPictures() {
+        for (const std::string& name : pictureNames(config_)) {
+            std::optional<std::vector<std::uint8_t>> bytes =
+                files_.read(name, kThemePictureLimit, nullptr);
+            if (bytes && std::none_of(theme_.files.begin(), theme_.files.end(),
+                                      [&](const ThemeFile& f) { return f.name == name; })) {
+                theme_.files.push_back({name, std::move(*bytes)});
+            }
+        }
+    }
+
+    // The font Fcitx 5 draws with: the caller's, the user's classicui.conf, Fcitx's.
     bool font(const ImportOptions& options) {
         std::optional<ReadFont> font;
         if (options.font) {
@@ -231,30 +162,11 @@ private:
             if (!font) {
                 return fail(
                     "the font \"" + *options.font +
-                    "\" is not a font description that ends in a size, such as \"Sans, 12\"");
+                    "\" is not a font description that ends in a size, such as \"Sans 12\"");
             }
         }
         if (!font) {
-            font = readFontDescription(text(kInputPanel, "Font"));
-        }
-        if (!font) {
-            const std::optional<fs::path> conf =
-                options.classicUiConf ? options.classicUiConf : userClassicUiConf();
-            std::optional<std::vector<std::uint8_t>> bytes;
-            if (conf) {
-                bytes = readFileBytes(*conf, kConfLimit);
-            }
-            std::optional<IniFile> classicUi;
-            if (bytes) {
-                classicUi = IniFile::parse(
-                    std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
-                    defaultFcitxVersion(), nullptr);
-            }
-            if (classicUi) {
-                if (const std::string* line = classicUi->find("", "Font")) {
-                    font = readFontDescription(*line);
-                }
-            }
+            font = classicUiFont(options);
         }
         if (!font) {
             font = readFontDescription(kFcitxDefaultFont);
@@ -265,22 +177,33 @@ private:
         return true;
     }
 
+    static std::optional<ReadFont> classicUiFont(const ImportOptions& options) {
+        const std::optional<fs::path> conf =
+            options.classicUiConf ? options.classicUiConf : userClassicUiConf();
+        if (!conf) {
+            return std::nullopt;
+        }
+        std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(*conf, kThemeConfLimit);
+        if (!bytes) {
+            return std::nullopt;
+        }
+        std::optional<IniFile> ini = IniFile::parse(textOf(*bytes), options.version, nullptr);
+        const std::string* line = ini ? ini->find("", "Font") : nullptr;
+        return line != nullptr ? readFontDescription(*line) : std::nullopt;
+    }
+
     // The picture the theme names, read and checked; false when it refuses the theme, and an
     // empty picture (with a notice) for one Fcitx reads but the editor cannot.
     bool picture(const std::string& name, ThemePart part, std::optional<LoadedPicture>& out) {
-        const fs::path relative = fs::path(name).lexically_normal();
-        if (relative.is_absolute() || relative.empty() || *relative.begin() == "..") {
-            return fail("the picture " + name + " lies outside the theme's folder");
-        }
+        std::string reason;
         std::optional<std::vector<std::uint8_t>> bytes =
-            readFileBytes(folder_ / relative, kPictureFileLimit);
+            files_.read(name, kThemePictureLimit, &reason);
         if (!bytes) {
-            return fail("the picture " + name + " is missing or cannot be read");
+            return fail("the picture " + name + " cannot be read: " + reason);
         }
         DecodedImage decoded;
-        std::string reason;
         if (!decodeImage(*bytes, decoded, &reason)) {
-            std::string extension = relative.extension().string();
+            std::string extension = fs::path(name.substr(0, name.find('\0'))).extension().string();
             std::transform(extension.begin(), extension.end(), extension.begin(),
                            [](unsigned char c) { return char(std::tolower(c)); });
             if (extension == ".svg" || extension == ".svgz") {
@@ -312,45 +235,44 @@ private:
     // A background given by colours, drawn as Fcitx 5 draws it: the margins plus a middle of at
     // least 20 pixels (or the margins' own length), filled with the border colour and, inside
     // the border, the colour.
-    bool drawnBackground(const std::string& section, const Edges& margin,
+    bool drawnBackground(const BackgroundConfig& config, const char* what,
                          std::optional<SkinPictureFile>& out) {
-        const std::uint32_t fill = colour(section, "Color", 0xFFFFFFFF);
-        const std::uint32_t borderColour = colour(section, "BorderColor", 0xFFFFFF00);
+        const Edges& margin = config.margin;
         const int across = margin.left + margin.right, down = margin.top + margin.bottom;
-        const int width = across + std::max(across, 20), height = down + std::max(down, 20);
+        const long long width = across + std::max(across, 20), height = down + std::max(down, 20);
         if (width > kMaxPictureWidth || height > kMaxPictureHeight) {
-            return fail(section + "'s margins make a picture of " + std::to_string(width) + " x " +
-                        std::to_string(height) + " pixels, larger than the editor takes");
+            return fail(std::string(what) + "'s margins make a picture of " +
+                        std::to_string(width) + " x " + std::to_string(height) +
+                        " pixels, larger than the editor takes");
         }
-        const int border = std::min({number(section, "BorderWidth", 0), margin.left, margin.right,
-                                     margin.top, margin.bottom});
-        if ((fill & 0xFF) == 0 && (border == 0 || (borderColour & 0xFF) == 0)) {
+        const int border = std::min({config.borderWidth, margin.left, margin.right, margin.top,
+                                     margin.bottom});
+        if (config.colour.a == 0 && (border == 0 || config.borderColour.a == 0)) {
             out.reset();
             return true;
         }
-        std::optional<Bitmap> drawn = Bitmap::create(width, height);
+        std::optional<Bitmap> drawn = Bitmap::create(int(width), int(height));
         if (!drawn) {
-            return fail("cannot draw " + section);
+            return fail(std::string("cannot draw ") + what);
         }
         drawn->setHasAlpha(true);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 const bool inside =
                     x >= border && y >= border && x < width - border && y < height - border;
-                drawn->setArgb(x, y, argbOf(inside ? fill : borderColour));
+                drawn->setArgb(x, y, argbOf(inside ? config.colour : config.borderColour));
             }
         }
         out = pictureFile(*drawn);
-        return out.has_value() || fail("cannot encode the picture of " + section);
+        return out.has_value() || fail(std::string("cannot encode the picture of ") + what);
     }
 
     bool background() {
-        theme_.bands = edges(std::string(kPanelBackground) + "/Margin");
+        const BackgroundConfig& b = panel_.background;
+        theme_.bands = b.margin;
         std::optional<LoadedPicture> image;
-        if (const std::string name = text(kPanelBackground, "Image"); !name.empty()) {
-            if (!picture(name, ThemePart::Background, image)) {
-                return false;
-            }
+        if (!b.image.empty() && !picture(b.image, ThemePart::Background, image)) {
+            return false;
         }
         if (image) {
             theme_.background = {std::move(image->bytes), image->still.width(),
@@ -358,7 +280,7 @@ private:
             return true;
         }
         std::optional<SkinPictureFile> drawn;
-        if (!drawnBackground(kPanelBackground, theme_.bands, drawn)) {
+        if (!drawnBackground(b, "the background", drawn)) {
             return false;
         }
         if (drawn) {
@@ -373,61 +295,103 @@ private:
         return true;
     }
 
+    // The overlay as Fcitx 5 draws it: placed by its gravity and offsets, and cut where it
+    // reaches out of the panel on the sides it is placed from (the far sides depend on the
+    // window's size, which the skin keeps growing to the content).
     bool overlay() {
-        const std::string name = text(kPanelBackground, "Overlay");
+        const BackgroundConfig& b = panel_.background;
         std::optional<LoadedPicture> image;
-        if (name.empty() || !picture(name, ThemePart::Overlay, image)) {
-            return name.empty();
+        if (b.overlay.empty() || !picture(b.overlay, ThemePart::Overlay, image)) {
+            return b.overlay.empty();
         }
         if (!image) {
             return true;
         }
-        int alignment = 0;
-        if (const std::string* gravity = ini_.find(kPanelBackground, "Gravity")) {
-            auto named = std::find(kGravityNames.begin(), kGravityNames.end(), *gravity);
-            if (named == kGravityNames.end()) {
-                badValue(kPanelBackground, "Gravity", *gravity);
-            } else {
-                alignment = int(named - kGravityNames.begin());
-            }
+        const int column = b.gravity % 3, row = b.gravity / 3;
+        int w = image->still.width(), h = image->still.height();
+        long long offsetX = b.overlayOffsetX, offsetY = b.overlayOffsetY;
+        // How far the picture reaches beyond the window it needs: refused beyond the largest.
+        auto reach = [](int placement, long long offset, int size) {
+            return placement == 1 ? 2 * std::abs(offset) + size : std::abs(offset) + size;
+        };
+        if (reach(column, offsetX, w) > kMaxPictureWidth ||
+            reach(row, offsetY, h) > kMaxPictureHeight) {
+            return fail("the overlay " + b.overlay + " is placed " + std::to_string(offsetX) +
+                        ", " + std::to_string(offsetY) +
+                        " pixels from the panel: the window would be larger than " +
+                        std::to_string(kMaxPictureWidth) + " x " +
+                        std::to_string(kMaxPictureHeight) + " pixels");
         }
-        const int w = image->still.width(), h = image->still.height();
+        // The part Fcitx cuts: before the clip margin on a side the offset counts from.
+        const Edges& clip = b.overlayClipMargin;
+        Edges cut;
+        if (column == 0) {
+            cut.left = int(std::clamp<long long>(clip.left - offsetX, 0, w));
+        } else if (column == 2) {
+            cut.right = int(std::clamp<long long>(clip.right - offsetX, 0, w));
+        }
+        if (row == 0) {
+            cut.top = int(std::clamp<long long>(clip.top - offsetY, 0, h));
+        } else if (row == 2) {
+            cut.bottom = int(std::clamp<long long>(clip.bottom - offsetY, 0, h));
+        }
+        if (cut != Edges{}) {
+            notice(ImportNoticeKind::OverlayCut, ThemePart::Overlay, edgesText(cut));
+            w -= cut.left + cut.right;
+            h -= cut.top + cut.bottom;
+            if (w <= 0 || h <= 0) {
+                return true;
+            }
+            std::optional<Bitmap> kept = Bitmap::create(w, h);
+            if (!kept) {
+                return fail("cannot cut the overlay");
+            }
+            kept->setHasAlpha(true);
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    kept->setArgb(x, y, image->still.argb(x + cut.left, y + cut.top));
+                }
+            }
+            std::optional<std::vector<std::uint8_t>> png = encodePng(*kept);
+            if (!png) {
+                return fail("cannot encode the overlay");
+            }
+            image->bytes = std::move(*png);
+            // What is left stays where it was.
+            offsetX += cut.left + cut.right;
+            offsetY += cut.top + cut.bottom;
+        }
         // Fcitx 5 measures the offsets from the panel's edge (or middle) to the picture's near
         // side; the engine measures right and bottom placements inward to the picture's left
         // and top edges, and centred ones from the middle to them.
-        auto place = [](int offset, int placement, int size) {
-            return placement == 0 ? offset : placement == 1 ? offset - size / 2 : offset + size;
+        auto place = [](long long offset, int placement, int size) {
+            return int(placement == 0 ? offset : placement == 1 ? offset - size / 2 : offset + size);
         };
-        theme_.overlayAlignment = alignment;
-        theme_.overlayX =
-            place(number(kPanelBackground, "OverlayOffsetX", -30000), alignment % 3, w);
-        theme_.overlayY =
-            place(number(kPanelBackground, "OverlayOffsetY", -30000), alignment / 3, h);
+        theme_.overlayAlignment = b.gravity;
+        theme_.overlayX = place(offsetX, column, w);
+        theme_.overlayY = place(offsetY, row, h);
         theme_.overlay = SkinPictureFile{std::move(image->bytes), w, h};
-        if (flag(kPanelBackground, "HideOverlayIfOversize") ||
-            edges(std::string(kPanelBackground) + "/OverlayClipMargin") != Edges{}) {
+        if (b.hideOverlayIfOversize || clip != Edges{}) {
             notice(ImportNoticeKind::OverlayClip, ThemePart::Overlay);
         }
         return true;
     }
 
     bool highlight() {
-        const Edges margin = edges(std::string(kPanelHighlight) + "/Margin");
+        const BackgroundConfig& h = panel_.highlight;
         std::optional<LoadedPicture> image;
-        if (const std::string name = text(kPanelHighlight, "Image"); !name.empty()) {
-            if (!picture(name, ThemePart::Highlight, image)) {
-                return false;
-            }
+        if (!h.image.empty() && !picture(h.image, ThemePart::Highlight, image)) {
+            return false;
         }
         if (image) {
             theme_.highlight = SkinPictureFile{std::move(image->bytes), image->still.width(),
                                                image->still.height()};
-        } else if (!drawnBackground(kPanelHighlight, margin, theme_.highlight)) {
+        } else if (!drawnBackground(h, "the highlight", theme_.highlight)) {
             return false;
         }
         const int g = kFocusPictureGrowth;
-        if (theme_.highlight && margin != Edges{g, g, g, g}) {
-            notice(ImportNoticeKind::HighlightReach, ThemePart::Highlight, edgesText(margin));
+        if (theme_.highlight && h.margin != Edges{g, g, g, g}) {
+            notice(ImportNoticeKind::HighlightReach, ThemePart::Highlight, edgesText(h.margin));
         }
         return true;
     }
@@ -457,16 +421,19 @@ private:
         return file;
     }
 
+    // Fcitx 5 shows page buttons only when both pictures load; the skin then has them too.
     bool pageButtons() {
-        const std::string prevName = text("InputPanel/PrevPage", "Image");
-        const std::string nextName = text("InputPanel/NextPage", "Image");
+        const std::string& prevName = panel_.prev.image;
+        const std::string& nextName = panel_.next.image;
         std::optional<LoadedPicture> prev, next;
         if ((!prevName.empty() && !picture(prevName, ThemePart::PrevPage, prev)) ||
             (!nextName.empty() && !picture(nextName, ThemePart::NextPage, next))) {
             return false;
         }
         if (!prev || !next) {
-            notice(ImportNoticeKind::NoPageButtons);
+            if (prev || next) {
+                notice(ImportNoticeKind::OnePageButton);
+            }
             return true;
         }
         for (const LoadedPicture* button : {&*prev, &*next}) {
@@ -481,47 +448,46 @@ private:
         if (!theme_.prevPage || !theme_.nextPage) {
             return fail("cannot draw the page buttons");
         }
-        if (const std::string* row = ini_.find(kInputPanel, "PageButtonAlignment")) {
-            auto named = std::find(kButtonRows.begin(), kButtonRows.end(), *row);
-            if (named != kButtonRows.end()) {
-                theme_.buttonRow = int(named - kButtonRows.begin());
-            } else {
-                badValue(kInputPanel, "PageButtonAlignment", *row);
-            }
-        }
+        // The skin's rows on the window's right side; the first and the last candidate's rows of
+        // Fcitx 5.1 are the top and the bottom ones in a single row of candidates.
+        constexpr int kRows[5] = {0, 0, 1, 2, 2};
+        theme_.buttonRow = kRows[int(panel_.pageButtonAlignment)];
         return true;
     }
 
     void colours() {
-        const std::uint32_t normal = colour(kInputPanel, "NormalColor", 0x000000FF);
-        theme_.normalColour = colorrefOf(normal);
-        theme_.focusColour = colorrefOf(colour(kInputPanel, "HighlightCandidateColor", 0xFFFFFFFF));
-        // Fcitx 5.0 draws comments in the candidates' colour; later versions may name theirs.
-        theme_.commentColour = colorrefOf(colour(kInputPanel, "CandidateCommentColor", normal));
-        const std::uint32_t marked = colour(kInputPanel, "HighlightColor", 0xFFFFFFFF);
-        const std::uint32_t markedBackground =
-            colour(kInputPanel, "HighlightBackgroundColor", 0xA5A5A5FF);
-        if ((marked >> 8) != (normal >> 8) || (markedBackground & 0xFF) != 0) {
-            char detail[40];
-            std::snprintf(detail, sizeof detail, "#%08x / #%08x", marked, markedBackground);
-            notice(ImportNoticeKind::PinyinMarking, ThemePart::Background, detail);
+        theme_.normalColour = colorrefOf(panel_.normalColour);
+        theme_.focusColour = colorrefOf(panel_.highlightCandidateColour);
+        // Fcitx 5.0 draws comments in the candidates' colour; 5.1 may name theirs.
+        theme_.commentColour =
+            colorrefOf(panel_.candidateCommentColour.value_or(panel_.normalColour));
+        const Rgba marked = panel_.highlightColour, markedBackground =
+                                                         panel_.highlightBackgroundColour;
+        const Rgba normal = panel_.normalColour;
+        if (Rgba{marked.r, marked.g, marked.b, 255} != Rgba{normal.r, normal.g, normal.b, 255} ||
+            markedBackground.a != 0) {
+            notice(ImportNoticeKind::PinyinMarking, ThemePart::Background,
+                   fcitxColourText(marked) + " / " + fcitxColourText(markedBackground));
         }
     }
 
     void listWhatIsLeftOut() {
-        if (flag(kInputPanel, "EnableBlur") || edges("InputPanel/BlurMargin") != Edges{}) {
+        if (panel_.enableBlur || panel_.blurMargin != Edges{}) {
             notice(ImportNoticeKind::Blur);
         }
-        if (const Edges shadow = edges("InputPanel/ShadowMargin"); shadow != Edges{}) {
-            notice(ImportNoticeKind::ShadowMargin, ThemePart::Background, edgesText(shadow));
+        if (panel_.shadowMargin != Edges{}) {
+            notice(ImportNoticeKind::ShadowMargin, ThemePart::Background,
+                   edgesText(panel_.shadowMargin));
         }
-        if (ini_.hasSectionUnder("Menu")) {
+        if (hasMenu_) {
             notice(ImportNoticeKind::Menu);
         }
     }
 
-    const fs::path& folder_;
-    const IniFile& ini_;
+    const ThemeFiles& files_;
+    const ThemeConfig& config_;
+    const InputPanelConfig& panel_;
+    const bool hasMenu_;
     ImportedTheme theme_;
     std::string why_;
 };
@@ -550,9 +516,14 @@ StretchSpec bandsOf(const ImportedTheme& theme) {
     return {0, band(b.top), band(b.bottom), band(b.left), band(b.right)};
 }
 
-// The page buttons at the right of the window, the next one outermost, in the theme's row.
+// The page buttons at the right of the window, the next one outermost, in the theme's row; a
+// theme without them leaves the skin without them (no size, no picture).
 void wearButtons(ButtonElement& prev, ButtonElement& next, const ImportedTheme& theme) {
     if (!theme.prevPage || !theme.nextPage) {
+        for (ButtonElement* button : {&prev, &next}) {
+            button->width = button->height = 0;
+            button->picture = kNoPicture;
+        }
         return;
     }
     const int row = theme.buttonRow;
@@ -590,28 +561,30 @@ void wearOverlay(SkinDocument& document, ImageElement& element, int slot,
 
 }  // namespace
 
+std::optional<ImportedTheme> readFcitxTheme(const ThemeFiles& files, const ImportOptions& options,
+                                            std::string* why) {
+    std::string reason;
+    std::optional<std::vector<std::uint8_t>> bytes =
+        files.read("theme.conf", kThemeConfLimit, &reason);
+    if (!bytes) {
+        refuse(why, files.label() + " has no theme.conf that can be read (" + reason +
+                        "): it is not a Fcitx 5 theme folder");
+        return std::nullopt;
+    }
+    std::string text(textOf(*bytes));
+    std::optional<IniFile> ini = IniFile::parse(text, options.version, &reason);
+    if (!ini) {
+        refuse(why, files.label() + "/theme.conf: " + reason);
+        return std::nullopt;
+    }
+    const ThemeConfig config = readThemeConfig(*ini, options.version);
+    return ThemeReader(files, config, std::move(text), ini->hasSectionUnder("Menu"))
+        .read(options, why);
+}
+
 std::optional<ImportedTheme> readFcitxTheme(const fs::path& folder, const ImportOptions& options,
                                             std::string* why) {
-    const fs::path conf = folder / "theme.conf";
-    std::error_code error;
-    if (!fs::is_regular_file(conf, error)) {
-        refuse(why, folder.string() + " has no theme.conf: it is not a Fcitx 5 theme folder");
-        return std::nullopt;
-    }
-    std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(conf, kConfLimit);
-    if (!bytes) {
-        refuse(why, conf.string() + " cannot be read, or is larger than a theme.conf can be");
-        return std::nullopt;
-    }
-    std::string reason;
-    std::optional<IniFile> ini = IniFile::parse(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
-        defaultFcitxVersion(), &reason);
-    if (!ini) {
-        refuse(why, conf.string() + ": " + reason);
-        return std::nullopt;
-    }
-    return ThemeReader(folder, *ini).read(options, why);
+    return readFcitxTheme(FolderThemeFiles(folder), options, why);
 }
 
 void applyFcitxTheme(const ImportedTheme& theme, SkinDocument& document) {
@@ -636,13 +609,14 @@ void applyFcitxTheme(const ImportedTheme& theme, SkinDocument& document) {
     const Edges& t = theme.text;
     // Fcitx 5 puts ContentMargin around everything and TextMargin around each text: the pinyin
     // string and the candidates start at their sum, and the two lines are TextMargin's bottom
-    // and top apart. The candidates end before the page buttons at the right (the theme's, or
-    // the skin's own when it has none).
+    // and top apart. The candidates end before the page buttons at the right, when there are.
     const Edges pinyinInCombined{c.left + t.left, c.top + t.top, c.right + t.right, t.bottom};
     const Edges pinyinAlone{c.left + t.left, c.top + t.top, c.right + t.right, c.bottom + t.bottom};
     auto candidates = [&](bool combined, const ButtonElement& prev, const ButtonElement& next) {
         // A button at the right is measured inward from the right edge to its left edge.
-        auto reach = [](const ButtonElement& b) { return b.alignment % 3 == 2 ? int(b.x) : 0; };
+        auto reach = [](const ButtonElement& b) {
+            return b.alignment % 3 == 2 && b.width != 0 ? int(b.x) : 0;
+        };
         return Edges{c.left + t.left, combined ? t.top : c.top + t.top,
                      t.right + std::max({c.right, reach(prev), reach(next)}), c.bottom + t.bottom};
     };
@@ -688,6 +662,7 @@ void applyFcitxTheme(const ImportedTheme& theme, SkinDocument& document) {
         setting.size = theme.fontPixels;
     }
     document.layOut();
+    keepTheme(theme.conf, theme.files, document);
 }
 
 std::optional<fs::path> userClassicUiConf() {

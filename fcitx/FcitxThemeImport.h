@@ -1,6 +1,8 @@
-// A Fcitx 5 classic UI theme folder (theme.conf and its pictures) read into a skin: the inverse
-// of exportFcitxTheme. Every window of the skin wears the theme's input panel. What a skin cannot
-// hold is listed as notices; a theme the editor cannot take whole is refused and nothing changes.
+// A Fcitx 5 classic UI theme (theme.conf and its pictures) read into a skin: the inverse of
+// exportFcitxTheme. Every window of the skin wears the theme's input panel. The theme as it is
+// (its theme.conf, every picture it names, and what each value became in the skin) goes into
+// the skin's Fcitx 5 settings, so that the export gives the theme back changed only where the
+// author changed the skin. A theme the editor cannot take whole is refused and nothing changes.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "FcitxThemeExport.h"
+#include "ThemeFiles.h"
 
 namespace tandel {
 class SkinDocument;
@@ -18,29 +21,36 @@ class SkinDocument;
 namespace tandel::fcitx {
 
 struct ImportOptions {
-    // A font description ("FAMILY, SIZE") that goes before the theme's and classicui.conf's.
+    // A font description ("FAMILY SIZE"); else classicui.conf's Font=, else "Sans 10". Fcitx 5
+    // never reads a theme's own [InputPanel] Font.
     std::optional<std::string> font;
     // Where the user's classicui.conf is; userClassicUiConf() when not given.
     std::optional<std::filesystem::path> classicUiConf;
+    // How theme.conf is read: as the installed Fcitx reads it, else as 5.1 does.
+    FcitxVersion version = defaultFcitxVersion();
 };
 
+// What the skin cannot show of the theme. All of it stays in the skin's Fcitx 5 settings and
+// comes back with the export; the notices say what the editor's preview leaves out.
 enum class ImportNoticeKind {
     Blur,               // EnableBlur or BlurMargin: a skin draws no blur behind the window
     ShadowMargin,       // the panel's shadow margin `detail` is drawn as part of the window
     Menu,               // the menu's look: a skin has no menu
-    UnreadablePicture,  // `part`'s picture `detail` is one the editor cannot read (SVG): left out
+    UnreadablePicture,  // `part`'s picture `detail` is one the editor cannot read (SVG)
     PinyinMarking,      // HighlightColor / HighlightBackgroundColor (`detail`): the input method's
                         // marking of the pinyin, which the skin shows in the candidates' colour
     OverlayClip,        // OverlayClipMargin or HideOverlayIfOversize
+    OverlayCut,         // the overlay reaches `detail` pixels (left, top, right, bottom) out of
+                        // the panel, which Fcitx cuts off: so does the skin
     HighlightReach,     // the highlight reaches `detail` (left, top, right, bottom) around the
                         // candidate; the skin's focused-candidate picture reaches 3 pixels
     CandidateGap,   // Fcitx 5 leaves `detail` pixels between the candidates of a row (TextMargin
                     // Left + Right); the skin's row leaves the engine's gap
-    NoPageButtons,  // the theme has not both page-button pictures: the skin keeps its arrows
+    OnePageButton,  // the theme has a picture for one page button only: Fcitx 5 shows neither
     TextCut,        // the theme's `detail` (Name, Author, Description) is cut to what the skin
                     // holds
-    BadValue,       // `detail` ("Section/Key=value") is not a value Fcitx 5 takes: its default
-                    // is used
+    BadValue,       // `detail` ("Section/Key=value") is a value Fcitx 5 refuses: its default is
+                    // used
 };
 
 struct ImportNotice {
@@ -75,15 +85,22 @@ struct ImportedTheme {
     int fontPixels = 0;
     bool bold = false;
     std::vector<ImportNotice> notices;
+    // The theme as it is: theme.conf's text, and every picture it names that could be read, by
+    // the name theme.conf gives it.
+    std::string conf;
+    std::vector<ThemeFile> files;
 };
 
-// Reads the theme in folder; nothing when it is refused (why says why): no theme.conf, a
-// theme.conf that is not UTF-8, a picture that is missing, unreadable, outside the folder or
-// larger than the editor takes.
+// Reads the theme; nothing when it is refused (why says why): no theme.conf, a theme.conf that
+// is not UTF-8, a picture the skin needs that is missing, not a file, unreadable, outside the
+// folder or larger than the editor takes, or an overlay placed beyond the largest window.
+std::optional<ImportedTheme> readFcitxTheme(const ThemeFiles& files, const ImportOptions& options,
+                                            std::string* why);
 std::optional<ImportedTheme> readFcitxTheme(const std::filesystem::path& folder,
                                             const ImportOptions& options, std::string* why);
 
-// Makes document a new skin that wears the theme in every window.
+// Makes document a new skin that wears the theme in every window, with the theme kept in its
+// Fcitx 5 settings.
 void applyFcitxTheme(const ImportedTheme& theme, SkinDocument& document);
 
 // $XDG_CONFIG_HOME/fcitx5/conf/classicui.conf (~/.config/...); nothing when neither is known.

@@ -1,21 +1,34 @@
 #include "SkinPicture.h"
 
-#include "Canvas.h"
 #include "Codecs.h"
+#include "NineGrid.h"
+#include "Resample.h"
 
 namespace tandel::fcitx {
 namespace {
 
-// What draw leaves on a transparent canvas of width x height, as a picture with alpha.
-template <typename Draw>
-std::optional<Bitmap> drawOnCanvas(int width, int height, Draw draw) {
-    std::optional<Canvas> canvas = Canvas::create(width, height);
-    if (!canvas || !draw(*canvas)) {
+// The part of picture at left, top, width x height, copied; a picture without an alpha plane is
+// opaque whatever its alpha bytes hold.
+std::optional<Bitmap> copyOf(const Bitmap& picture, int left, int top, int width, int height) {
+    std::optional<Bitmap> out = Bitmap::create(width, height);
+    if (!out) {
         return std::nullopt;
     }
-    Bitmap pixels = canvas->pixels();
-    pixels.setHasAlpha(true);
-    return pixels;
+    out->setHasAlpha(true);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t argb = picture.argb(left + x, top + y);
+            out->setArgb(x, y, picture.hasAlpha() ? argb : argb | 0xFF000000u);
+        }
+    }
+    return out;
+}
+
+std::optional<Bitmap> atSize(std::optional<Bitmap> picture, int width, int height) {
+    if (!picture || (picture->width() == width && picture->height() == height)) {
+        return picture;
+    }
+    return resampleBitmap(*picture, width, height);
 }
 
 }  // namespace
@@ -34,29 +47,48 @@ std::optional<SkinPicture> SkinPicture::decode(std::span<const std::uint8_t> byt
     return SkinPicture(std::move(picture));
 }
 
-std::optional<Bitmap> SkinPicture::drawn(int width, int height) {
-    return drawOnCanvas(width, height, [&](Canvas& canvas) {
-        return picture_->Draw(canvas, {0, 0, width, height}, -1, 0) != 0;
-    });
+std::optional<Bitmap> SkinPicture::drawn(int width, int height) const {
+    const Bitmap& still = picture_->Image().pixels();
+    return atSize(copyOf(still, 0, 0, still.width(), still.height()), width, height);
 }
 
-std::optional<Bitmap> SkinPicture::tiled(const Rect& bands, int width, int height) {
-    if (!picture_->SplitNineGrid(bands)) {
+std::optional<Bitmap> SkinPicture::tiled(const Rect& bands, int width, int height) const {
+    const Bitmap& still = picture_->Image().pixels();
+    const Rect source{0, 0, still.width(), still.height()};
+    const Rect target{0, 0, width, height};
+    if (bands.left + bands.right > source.width() || bands.top + bands.bottom > source.height()) {
         return std::nullopt;
     }
-    return drawOnCanvas(width, height, [&](Canvas& canvas) {
-        return picture_->DrawNineGridTiled(canvas, {0, 0, width, height}, bands, 0) != 0;
-    });
+    std::optional<Bitmap> out = Bitmap::create(width, height);
+    if (!out) {
+        return std::nullopt;
+    }
+    out->setHasAlpha(true);
+    for (int piece = 0; piece < kNineGridPieces; ++piece) {
+        const Rect to = nineGridPiece(piece, target, bands);
+        const Rect from = nineGridPiece(piece, source, bands);
+        if (from.isEmpty()) {
+            continue;
+        }
+        for (int y = to.top; y < to.bottom; ++y) {
+            for (int x = to.left; x < to.right; ++x) {
+                const std::uint32_t argb = still.argb(from.left + (x - to.left) % from.width(),
+                                                      from.top + (y - to.top) % from.height());
+                out->setArgb(x, y, still.hasAlpha() ? argb : argb | 0xFF000000u);
+            }
+        }
+    }
+    return out;
 }
 
-std::optional<Bitmap> SkinPicture::firstFrame(int frameWidth, int width, int height) {
+std::optional<Bitmap> SkinPicture::firstFrame(int frameWidth, int width, int height) const {
+    const Bitmap& still = picture_->Image().pixels();
     // As the engine cuts a strip: as many frames as whole frame widths fit, each an equal slice.
-    if (frameWidth <= 0 || !picture_->SplitHorizontal(picture_->GetWidth() / frameWidth)) {
+    const int frames = frameWidth > 0 ? still.width() / frameWidth : 0;
+    if (frames <= 0) {
         return std::nullopt;
     }
-    return drawOnCanvas(width, height, [&](Canvas& canvas) {
-        return picture_->Draw(canvas, {0, 0, width, height}, 0, 0) != 0;
-    });
+    return atSize(copyOf(still, 0, 0, still.width() / frames, still.height()), width, height);
 }
 
 std::uint32_t SkinPicture::pixel(int x, int y) const {

@@ -24,13 +24,19 @@ public:
     int height() const { return picture_->GetHeight(); }
     bool animated() const { return picture_->IsAnimated(); }
 
-    // The whole picture stretched to width x height.
-    std::optional<Bitmap> drawn(int width, int height);
+    // The pictures below have straight alpha, as PNG and Fcitx take it: they are the picture's
+    // own pixels (its first frame, for an animation), copied, and resampled only where the size
+    // changes. An engine canvas would blend them into its transparent pixels and darken every
+    // half-transparent one.
+
+    // The whole picture at width x height.
+    std::optional<Bitmap> drawn(int width, int height) const;
     // A background tiled as the engine tiles it: the corners kept, the edges and the middle
-    // repeated, to fill width x height. bands: left, top, right and bottom widths.
-    std::optional<Bitmap> tiled(const Rect& bands, int width, int height);
-    // The first frame of a strip of frames frameWidth wide, stretched to width x height.
-    std::optional<Bitmap> firstFrame(int frameWidth, int width, int height);
+    // repeated from their top left, to fill width x height. bands: left, top, right and bottom
+    // widths.
+    std::optional<Bitmap> tiled(const Rect& bands, int width, int height) const;
+    // The first frame of a strip of frames frameWidth wide, at width x height.
+    std::optional<Bitmap> firstFrame(int frameWidth, int width, int height) const;
 
     // The pixel at (x, y) of the first frame, as 0xAARRGGBB; transparent outside the picture.
     std::uint32_t pixel(int x, int y) const;
@@ -38,7 +44,9 @@ public:
 private:
     explicit SkinPicture(std::unique_ptr<RUZizodGdi> picture) : picture_(std::move(picture)) {}
 
-    std::unique_ptr<RUZizodGdi> picture_;
+    // Shared by copies, which only read it.
+
+    std::shared_ptr<const RUZizodGdi> picture_;
 };
 
 }  // namespace tandel::fcitx

@@ -34,17 +34,26 @@ struct BackgroundConfig {
     Edges margin;
     Edges overlayClipMargin;
     Edges clickMargin;  // HighlightClickMargin, the highlight only
+    bool operator==(const BackgroundConfig&) const = default;
 };
 
 // ActionImageConfig: a page button.
 struct ActionConfig {
     std::string image;
     Edges clickMargin;
+    bool operator==(const ActionConfig&) const = default;
 };
 
 struct LocalisedText {
     std::string text;
     std::map<std::string, std::string> localised;  // by locale ("zh_CN")
+
+    // The text for locale, else the plain one.
+    const std::string& in(const std::string& locale) const {
+        auto it = localised.find(locale);
+        return it != localised.end() && !it->second.empty() ? it->second : text;
+    }
+    bool operator==(const LocalisedText&) const = default;
 };
 
 enum class PageButtonAlignment { Top, FirstCandidate, Center, LastCandidate, Bottom };
@@ -67,6 +76,7 @@ struct InputPanelConfig {
     Edges contentMargin, textMargin;
     ActionConfig prev, next;
     Edges shadowMargin;
+    bool operator==(const InputPanelConfig&) const = default;
 };
 
 struct MenuConfig {
@@ -75,6 +85,7 @@ struct MenuConfig {
     int spacing = 0;
     BackgroundConfig background, highlight, separator, checkBox, subMenu;
     Edges contentMargin, textMargin;
+    bool operator==(const MenuConfig&) const = default;
 };
 
 struct ThemeMetadata {
@@ -82,12 +93,14 @@ struct ThemeMetadata {
     int version = 1;
     std::string author;
     LocalisedText description;
+    bool operator==(const ThemeMetadata&) const = default;
 };
 
 // A value Fcitx would refuse: its path and the text.
 struct RefusedValue {
     std::string path;
     std::string value;
+    bool operator==(const RefusedValue&) const = default;
 };
 
 struct ThemeConfig {
@@ -96,6 +109,7 @@ struct ThemeConfig {
     MenuConfig menu;
     std::vector<int> accentColorFields;  // kColorFieldNames
     std::vector<RefusedValue> refused;
+    bool operator==(const ThemeConfig&) const = default;
 };
 
 // The theme as the version reads the file's keys. Keys the version does not know are left at

@@ -62,7 +62,7 @@ WriteResult writeThemeFolder(const FcitxTheme& theme, const fs::path& folder, bo
     for (const ThemeFile& picture : theme.pictures) {
         files.emplace_back(folder / picture.name, picture.bytes);
     }
-    const std::string text = theme.conf.text();
+    const std::string& text = theme.text;
     files.emplace_back(conf,
                        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     for (const auto& [path, bytes] : files) {

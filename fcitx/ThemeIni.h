@@ -5,11 +5,13 @@
 // small reader, so that the programs need no Fcitx library at run time.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FcitxValues.h"
 
@@ -47,6 +49,11 @@ std::optional<std::string> unescapeIniValue(std::string_view text, FcitxVersion 
 // The blanks Fcitx trims a line of (isspace in the C locale).
 inline constexpr std::string_view kIniBlanks = " \t\n\v\f\r";
 std::string_view trimmedIniLine(std::string_view line);
+
+// A file's bytes as text.
+inline std::string_view textOf(const std::vector<std::uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
 // Whether bytes are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool isUtf8(std::string_view bytes);

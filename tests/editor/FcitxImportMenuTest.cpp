@@ -23,10 +23,13 @@ protected:
         theme = folder / "data" / "fcitx5" / "themes" / "墨";
         fs::create_directories(theme);
         write(theme / "theme.conf",
-              "[Metadata]\nName=Ink\nName[zh_CN]=墨\n[InputPanel]\nFont=Sans 12\n"
+              "[Metadata]\nName=Ink\nName[zh_CN]=墨\n[InputPanel]\nFont=Sans 30\n"
               "NormalColor=#102030\nEnableBlur=True\n"
               "[InputPanel/Background]\nImage=panel.png\n");
         testing::writeFile(theme / "panel.png", testing::pngBytes(40, 30));
+        // Fcitx 5 draws with classicui.conf's font, never the theme's.
+        fs::create_directories(folder / "config" / "fcitx5" / "conf");
+        write(folder / "config" / "fcitx5" / "conf" / "classicui.conf", "Font=\"Serif 12\"\n");
     }
     void TearDown() override {
         qunsetenv("XDG_CONFIG_HOME");
@@ -100,7 +103,7 @@ TEST_F(FcitxImportMenuTest, NothingChangesWhenTheAuthorStopsOrTheThemeIsRefused)
     } cases[] = {
         {kSavePromptCancel, nullptr, false, nullptr},
         {kSavePromptNo, nullptr, true, nullptr},
-        {kSavePromptNo, "墨", true, "导入失败：the picture panel.png is missing"},
+        {kSavePromptNo, "墨", true, "导入失败：the picture panel.png cannot be read"},
         {kSavePromptNo, "", true, "has no theme.conf"},
     };
     for (const auto& c : cases) {

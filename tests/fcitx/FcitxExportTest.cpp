@@ -24,7 +24,7 @@ using testing::TemporaryFolder;
 
 // Every key Fcitx 5.0.21's theme schema has for the sections a theme of ours may write, and the
 // keys of newer versions the export writes: PageButtonAlignment (5.1.0), the comment colours
-// (5.1.18).
+// (5.1.18), which are optional colours and so read from their "Value" key.
 const std::map<std::string, std::set<std::string>>& schema() {
     static const std::set<std::string> margin = {"Left", "Right", "Top", "Bottom"};
     static const std::set<std::string> background = {
@@ -34,8 +34,9 @@ const std::map<std::string, std::set<std::string>>& schema() {
         {"Metadata", {"Name", "Version", "Author", "Description"}},
         {"InputPanel",
          {"NormalColor", "HighlightCandidateColor", "EnableBlur", "BlurMask", "FullWidthHighlight",
-          "HighlightColor", "HighlightBackgroundColor", "PageButtonAlignment",
-          "CandidateCommentColor", "HighlightCandidateCommentColor"}},
+          "HighlightColor", "HighlightBackgroundColor", "PageButtonAlignment"}},
+        {"InputPanel/CandidateCommentColor", {"Value"}},
+        {"InputPanel/HighlightCandidateCommentColor", {"Value"}},
         {"InputPanel/Background", background},
         {"InputPanel/Background/Margin", margin},
         {"InputPanel/Highlight", background},
@@ -97,7 +98,7 @@ bool hasNotice(const FcitxTheme& theme, NoticeKind kind, ThemePart part = ThemeP
 // What every exported theme holds, whatever the skin: only keys Fcitx 5 reads, in the forms it
 // reads them, and pictures that exist and fit their margins.
 void expectSoundTheme(const FcitxTheme& theme) {
-    const Conf conf = readWithFcitx(theme.conf.text());
+    const Conf conf = readWithFcitx(theme.text);
     for (const auto& [section, keys] : conf) {
         ASSERT_TRUE(schema().contains(section)) << "Fcitx 5 reads no section " << section;
         for (const auto& [key, value] : keys) {
@@ -137,7 +138,7 @@ TEST(FcitxExportTest, NewSkinIsTheBuiltInWindowInTheSkinsColours) {
     SkinDocument document;
     const FcitxTheme theme = exportFcitxTheme(document, {});
     expectSoundTheme(theme);
-    const Conf conf = readWithFcitx(theme.conf.text());
+    const Conf conf = readWithFcitx(theme.text);
 
     EXPECT_EQ(conf.at("Metadata").at("Name"), "澜石输入法");
     EXPECT_EQ(conf.at("Metadata").at("Author"), "Author");
@@ -151,8 +152,8 @@ TEST(FcitxExportTest, NewSkinIsTheBuiltInWindowInTheSkinsColours) {
     EXPECT_FALSE(conf.at("InputPanel/Highlight").contains("Image"));
     EXPECT_FALSE(conf.at("InputPanel").contains("FullWidthHighlight"));
     // The comment colour, grey.
-    EXPECT_EQ(conf.at("InputPanel").at("CandidateCommentColor"), "#bebebeff");
-    EXPECT_EQ(conf.at("InputPanel").at("HighlightCandidateCommentColor"), "#bebebeff");
+    EXPECT_EQ(conf.at("InputPanel/CandidateCommentColor").at("Value"), "#bebebeff");
+    EXPECT_EQ(conf.at("InputPanel/HighlightCandidateCommentColor").at("Value"), "#bebebeff");
 
     // The built-in window frame with the skin's stretch bands.
     const Bitmap panel = decoded(theme, "panel.png");
@@ -191,7 +192,7 @@ TEST(FcitxExportTest, NameOptionAndMetadataTextsReadBackUnchanged) {
     setFixedText(document.header.description, u"山水\n\"画\" \\ 诗 ");
     ExportOptions options;
     options.name = "  Ink wash  ";
-    const Conf conf = readWithFcitx(exportFcitxTheme(document, options).conf.text());
+    const Conf conf = readWithFcitx(exportFcitxTheme(document, options).text);
     EXPECT_EQ(conf.at("Metadata").at("Name"), "  Ink wash  ");
     EXPECT_EQ(conf.at("Metadata").at("Author"), "李 白");
     EXPECT_EQ(conf.at("Metadata").at("Description"), "山水\n\"画\" \\ 诗 ");
@@ -208,8 +209,8 @@ TEST(FcitxExportTest, DescriptionLineBreaksBecomeLineFeeds) {
         SkinDocument document;
         setFixedText(document.header.description, description);
         const FcitxTheme theme = exportFcitxTheme(document, {});
-        EXPECT_EQ(readWithFcitx(theme.conf.text()).at("Metadata").at("Description"), expected);
-        EXPECT_EQ(theme.conf.text().find('\r'), std::string::npos) << expected;
+        EXPECT_EQ(readWithFcitx(theme.text).at("Metadata").at("Description"), expected);
+        EXPECT_EQ(theme.text.find('\r'), std::string::npos) << expected;
     }
 }
 
@@ -221,7 +222,7 @@ TEST(FcitxExportTest, VerticalTakesTheVerticalWindow) {
     options.vertical = true;
     const FcitxTheme theme = exportFcitxTheme(document, options);
     expectSoundTheme(theme);
-    const Conf conf = readWithFcitx(theme.conf.text());
+    const Conf conf = readWithFcitx(theme.text);
     EXPECT_EQ(conf.at("InputPanel").at("NormalColor"), "#00ff00ff");
     EXPECT_EQ(conf.at("InputPanel/Background/Margin").at("Left"), "3");
     EXPECT_EQ(conf.at("InputPanel/Background/Margin").at("Top"), "1");
@@ -254,7 +255,7 @@ TEST(FcitxExportTest, TiledBackgroundIsWrittenTiledAsTheEngineTilesIt) {
     TiledSkin skin;
     const FcitxTheme theme = exportFcitxTheme(skin.document, {});
     expectSoundTheme(theme);
-    const Conf conf = readWithFcitx(theme.conf.text());
+    const Conf conf = readWithFcitx(theme.text);
     const Bitmap panel = decoded(theme, "panel.png");
     // Whole tiles of the 7 x 5 middle, to at least 480 x 80.
     EXPECT_EQ(panel.width(), 3 + 2 + 68 * 7);
@@ -296,7 +297,7 @@ TEST(FcitxExportTest, BandsWiderThanThePictureCountAsNone) {
     skin.document.comboH.header.stretch = {0, 6, 4, 7, 7};
     const FcitxTheme theme = exportFcitxTheme(skin.document, {});
     expectSoundTheme(theme);
-    const auto margin = readWithFcitx(theme.conf.text()).at("InputPanel/Background/Margin");
+    const auto margin = readWithFcitx(theme.text).at("InputPanel/Background/Margin");
     EXPECT_EQ(margin.at("Left"), "0") << "7 + 7 > 12";
     EXPECT_EQ(margin.at("Right"), "0");
     EXPECT_EQ(margin.at("Top"), "6") << "6 + 4 fill the 10 rows";
@@ -328,7 +329,7 @@ TEST(FcitxExportTest, BandsThatFillThePictureGetATransparentMiddle) {
         skin.document.comboH.header.stretch = c.stretch;
         const FcitxTheme theme = exportFcitxTheme(skin.document, {});
         expectSoundTheme(theme);
-        const auto margin = readWithFcitx(theme.conf.text()).at("InputPanel/Background/Margin");
+        const auto margin = readWithFcitx(theme.text).at("InputPanel/Background/Margin");
         EXPECT_EQ(margin.at("Left"), std::to_string(c.stretch.left)) << c.what;
         EXPECT_EQ(margin.at("Right"), std::to_string(c.stretch.right)) << c.what;
         EXPECT_EQ(margin.at("Top"), std::to_string(c.stretch.top)) << c.what;
@@ -410,7 +411,7 @@ TEST(FcitxExportTest, FirstCustomPictureIsTheOverlayAndTheOthersAreListed) {
     CustomPictureSkin skin;
     const FcitxTheme theme = exportFcitxTheme(skin.document, {});
     expectSoundTheme(theme);
-    const auto background = readWithFcitx(theme.conf.text()).at("InputPanel/Background");
+    const auto background = readWithFcitx(theme.text).at("InputPanel/Background");
     EXPECT_EQ(background.at("Overlay"), "overlay.png");
     EXPECT_EQ(background.at("Gravity"), "Bottom Right");
     // The engine's left edge lies 20 to the left of the right side; Fcitx 5 measures to the
@@ -440,7 +441,7 @@ TEST(FcitxExportTest, OverlayOffsetsFollowEveryAlignment) {
     for (const Case& c : cases) {
         CustomPictureSkin skin;
         skin.document.comboH.customPictures[0].alignment = c.alignment;
-        const auto background = readWithFcitx(exportFcitxTheme(skin.document, {}).conf.text())
+        const auto background = readWithFcitx(exportFcitxTheme(skin.document, {}).text)
                                     .at("InputPanel/Background");
         EXPECT_EQ(background.at("Gravity"), c.gravity);
         EXPECT_EQ(background.at("OverlayOffsetX"), std::to_string(c.offsetX)) << c.gravity;
@@ -465,7 +466,7 @@ TEST(FcitxExportTest, CustomPicturesTheSkinDoesNotShowAreSkipped) {
         c.change(skin.document);
         const FcitxTheme theme = exportFcitxTheme(skin.document, {});
         expectSoundTheme(theme);
-        const auto background = readWithFcitx(theme.conf.text()).at("InputPanel/Background");
+        const auto background = readWithFcitx(theme.text).at("InputPanel/Background");
         // Custom picture 3 moves up to the overlay.
         EXPECT_EQ(background.at("Gravity"), "Top Left") << c.what;
         EXPECT_FALSE(hasNotice(theme, NoticeKind::CustomPicture, ThemePart::Overlay, 1)) << c.what;
@@ -511,7 +512,7 @@ TEST(FcitxExportTest, PicturesThatCannotBeDrawnAreLeftOutAndSaidSo) {
         const FcitxTheme theme = exportFcitxTheme(document, {});
         expectSoundTheme(theme);
         EXPECT_TRUE(hasNotice(theme, NoticeKind::Undrawable, c.part)) << c.what;
-        const Conf conf = readWithFcitx(theme.conf.text());
+        const Conf conf = readWithFcitx(theme.text);
         if (c.part == ThemePart::Background) {
             EXPECT_FALSE(conf.contains("InputPanel/Background")) << c.what;
             EXPECT_EQ(conf.at("Menu/Background").at("Color"), "#ffffffff") << c.what;
@@ -599,7 +600,7 @@ TEST(FcitxExportTest, ACustomPictureThatHangsOutIsKeptWhole) {
         {"inside", {kTopLeft, 2, 3, 10, 8, 26}, {0, 0, 0, 0}, 2, 3},
     };
     SkinDocument plain;
-    const Conf base = readWithFcitx(exportFcitxTheme(plain, {}).conf.text());
+    const Conf base = readWithFcitx(exportFcitxTheme(plain, {}).text);
     const Bitmap basePanel = decoded(exportFcitxTheme(plain, {}), "panel.png");
     for (const Case& c : cases) {
         CustomPictureSkin skin;
@@ -607,7 +608,7 @@ TEST(FcitxExportTest, ACustomPictureThatHangsOutIsKeptWhole) {
         skin.document.comboH.customPictures[0] = c.place;
         const FcitxTheme theme = exportFcitxTheme(skin.document, {});
         expectSoundTheme(theme);
-        const Conf conf = readWithFcitx(theme.conf.text());
+        const Conf conf = readWithFcitx(theme.text);
         const Edges& p = c.padding;
         const Bitmap panel = decoded(theme, "panel.png");
         ASSERT_EQ(panel.width(), basePanel.width() + p.left + p.right) << c.what;
@@ -668,7 +669,7 @@ TEST(FcitxExportTest, TheFocusedCandidatePictureIsTheHighlight) {
         document.pictureIncluded[24] = c.included ? 1 : 0;
         const FcitxTheme theme = exportFcitxTheme(document, {});
         expectSoundTheme(theme);
-        const Conf conf = readWithFcitx(theme.conf.text());
+        const Conf conf = readWithFcitx(theme.text);
         const auto& highlight = conf.at("InputPanel/Highlight");
         EXPECT_EQ(highlight.at("Color"), "#00000000") << c.what;
         EXPECT_EQ(highlight.contains("Image"), c.written) << c.what;
@@ -692,12 +693,50 @@ TEST(FcitxExportTest, TheFocusedCandidatePictureIsTheHighlight) {
     }
 }
 
+// Every picture the export writes has straight alpha, as PNG and Fcitx 5 take it: a
+// half-transparent pixel keeps its colour instead of darkening on a transparent canvas.
+TEST(FcitxExportTest, HalfTransparentPixelsKeepTheirColour) {
+    // RGBA, red in the high byte: white and light grey at half opacity.
+    constexpr std::uint32_t kWhite = 0xFFFFFF80, kGrey = 0xC0C0C080;
+    // A 2 x 1 picture, and a strip of four such frames for the page buttons.
+    const std::vector<std::uint8_t> still = pngBytes(2, 1, {kWhite, kGrey});
+    const std::vector<std::uint8_t> strip =
+        pngBytes(8, 1, {kWhite, kGrey, kWhite, kGrey, kWhite, kGrey, kWhite, kGrey});
+    SkinDocument document;
+    document.setPictureData(9, still);
+    document.comboH.header.stretch = {};
+    document.setPictureData(kFocusPictureSlot, still);
+    document.setPictureData(26, still);
+    document.pictureIncluded[26] = 1;
+    ImageElement& overlay = document.comboH.customPictures[0];
+    overlay.alignment = kTopLeft;
+    overlay.x = 4;
+    overlay.y = 4;
+    overlay.width = 2;
+    overlay.height = 1;
+    for (auto [button, slot] : {std::pair{&document.comboH.prevPageButton, 17},
+                                std::pair{&document.comboH.nextPageButton, 16}}) {
+        document.setPictureData(slot, strip);
+        button->picture = slot;
+        button->width = 2;
+        button->height = 1;
+    }
+    const FcitxTheme theme = exportFcitxTheme(document, {});
+    for (const char* name : {"panel.png", "highlight.png", "overlay.png", "prev.png", "next.png"}) {
+        const Bitmap picture = decoded(theme, name);
+        ASSERT_EQ(picture.width(), 2) << name;
+        // 0xAARRGGBB.
+        EXPECT_EQ(picture.argb(0, 0), 0x80FFFFFFu) << name;
+        EXPECT_EQ(picture.argb(1, 0), 0x80C0C0C0u) << name;
+    }
+}
+
 TEST(FcitxExportTest, MenuMarksArePicturesInTheMenuTextColour) {
     SkinDocument document;
     document.comboH.candText.colour = 0xFF20A040;  // COLORREF: red 0x40, green 0xA0, blue 0x20
     const FcitxTheme theme = exportFcitxTheme(document, {});
     expectSoundTheme(theme);
-    const Conf conf = readWithFcitx(theme.conf.text());
+    const Conf conf = readWithFcitx(theme.text);
     EXPECT_EQ(conf.at("Menu/CheckBox").at("Image"), "check.png");
     EXPECT_EQ(conf.at("Menu/SubMenu").at("Image"), "arrow.png");
     EXPECT_FALSE(conf.at("Menu/CheckBox").contains("Color")) << "a colour fills the whole box";
@@ -735,7 +774,7 @@ TEST(FcitxExportTest, HighlightColourIsThePinyinColour) {
         SkinDocument document;
         document.comboH.compText.colour = colour;
         const FcitxTheme theme = exportFcitxTheme(document, {});
-        const Conf conf = readWithFcitx(theme.conf.text());
+        const Conf conf = readWithFcitx(theme.text);
         EXPECT_EQ(conf.at("InputPanel").at("HighlightColor"), expected);
         EXPECT_EQ(conf.at("InputPanel").at("HighlightCandidateColor"), "#de3414ff")
             << "the focused candidate keeps its own colour";
@@ -751,21 +790,21 @@ TEST(FcitxExportTest, PageButtonAlignmentFollowsTheButtonsRow) {
         SkinDocument document;
         document.comboH.prevPageButton.alignment = alignment;
         document.comboH.nextPageButton.alignment = alignment;
-        const Conf conf = readWithFcitx(exportFcitxTheme(document, {}).conf.text());
+        const Conf conf = readWithFcitx(exportFcitxTheme(document, {}).text);
         EXPECT_EQ(conf.at("InputPanel").at("PageButtonAlignment"), expected) << alignment;
     }
     SkinDocument outside;
     outside.comboH.prevPageButton.alignment = 9;
-    const Conf conf = readWithFcitx(exportFcitxTheme(outside, {}).conf.text());
+    const Conf conf = readWithFcitx(exportFcitxTheme(outside, {}).text);
     EXPECT_FALSE(conf.at("InputPanel").contains("PageButtonAlignment"));
 }
 
 TEST(FcitxExportTest, CommentColourServesBothCandidateKinds) {
     SkinDocument document;
     document.comboH.header.auxColour = 0xFF102030;
-    const Conf conf = readWithFcitx(exportFcitxTheme(document, {}).conf.text());
-    EXPECT_EQ(conf.at("InputPanel").at("CandidateCommentColor"), "#302010ff");
-    EXPECT_EQ(conf.at("InputPanel").at("HighlightCandidateCommentColor"), "#302010ff");
+    const Conf conf = readWithFcitx(exportFcitxTheme(document, {}).text);
+    EXPECT_EQ(conf.at("InputPanel/CandidateCommentColor").at("Value"), "#302010ff");
+    EXPECT_EQ(conf.at("InputPanel/HighlightCandidateCommentColor").at("Value"), "#302010ff");
 }
 
 // Parts of the layout Fcitx places its own way are listed.
@@ -941,7 +980,7 @@ TEST(ThemeFolderTest, WritesPicturesAndConfAndReplacesOnlyWhenAsked) {
     std::string why;
     ASSERT_EQ(writeThemeFolder(theme, folder, false, {}, &why), WriteResult::Written) << why;
     const std::vector<std::uint8_t> conf = testing::readFile(folder / "theme.conf");
-    EXPECT_EQ(std::string(conf.begin(), conf.end()), theme.conf.text());
+    EXPECT_EQ(std::string(conf.begin(), conf.end()), theme.text);
     for (const ThemeFile& picture : theme.pictures) {
         EXPECT_EQ(testing::readFile(folder / picture.name), picture.bytes);
     }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <set>
 
 #include "Codecs.h"
 #include "FcitxConf.h"
@@ -11,6 +13,7 @@
 #include "TestFiles.h"
 #include "TextCodec.h"
 #include "ThemeIni.h"
+#include "ThemeKeeping.h"
 
 namespace tandel::fcitx {
 namespace {
@@ -34,10 +37,12 @@ void writeTheme(const fs::path& folder, std::string_view conf, const PictureFile
     }
 }
 
-// classicui.conf that names no font, so that the user's own never takes part.
+// classicui.conf that names no font, so that the user's own never takes part; read as 5.1 reads
+// it, whatever Fcitx this machine has.
 ImportOptions isolated(const TemporaryFolder& temp) {
     ImportOptions options;
     options.classicUiConf = temp / "no-classicui.conf";
+    options.version = FcitxVersion::V5_1;
     return options;
 }
 
@@ -65,11 +70,6 @@ bool hasImportNotice(const ImportedTheme& theme, ImportNoticeKind kind,
         }
     }
     return false;
-}
-
-// "#rrggbb[aa]" as 0xRRGGBB.
-std::uint32_t rgbOf(const std::string& colour) {
-    return std::uint32_t(std::stoul(colour.substr(1, 6), nullptr, 16));
 }
 
 struct Margins {
@@ -196,18 +196,24 @@ TEST(FcitxImportTest, ColouredBackgroundIsDrawnAsFcitxDrawsIt) {
     }
 }
 
+// Fcitx 5 cuts the overlay off where it leaves the panel (less OverlayClipMargin); the skin
+// keeps what Fcitx shows, where Fcitx shows it.
 TEST(FcitxImportTest, OverlayKeepsItsPlaceInEveryAlignment) {
     const struct {
         const char* gravity;  // null: no Gravity key
         int offsetX, offsetY;
         int alignment, x, y;
+        int width, height;  // what is left of the 10 x 6 picture
+        const char* cut;    // the notice's detail, or null
     } cases[] = {
-        {nullptr, 3, 4, kTopLeft, 3, 4},
-        {"Top Left", 3, 4, kTopLeft, 3, 4},
-        {"Top Right", -2, 0, kTopRight, 8, 0},
-        {"Center", 3, 4, kCentre, -2, 1},
-        {"Bottom Center", 0, 2, kBottomCentre, -5, 8},
-        {"Bottom Right", 3, 4, kBottomRight, 13, 10},
+        {nullptr, 3, 4, kTopLeft, 3, 4, 10, 6, nullptr},
+        {"Top Left", 3, 4, kTopLeft, 3, 4, 10, 6, nullptr},
+        {"Top Left", -4, -1, kTopLeft, 0, 0, 6, 5, "4, 1, 0, 0"},
+        {"Top Right", -2, 0, kTopRight, 8, 0, 8, 6, "0, 0, 2, 0"},
+        {"Center", 3, 4, kCentre, -2, 1, 10, 6, nullptr},
+        {"Bottom Center", 0, 2, kBottomCentre, -5, 8, 10, 6, nullptr},
+        {"Bottom Center", 0, -3, kBottomCentre, -5, 3, 10, 3, "0, 0, 0, 3"},
+        {"Bottom Right", 3, 4, kBottomRight, 13, 10, 10, 6, nullptr},
     };
     for (const auto& c : cases) {
         TemporaryFolder temp;
@@ -230,11 +236,43 @@ TEST(FcitxImportTest, OverlayKeepsItsPlaceInEveryAlignment) {
             EXPECT_EQ(element->alignment, c.alignment) << slot;
             EXPECT_EQ(element->x, c.x) << (c.gravity ? c.gravity : "none");
             EXPECT_EQ(element->y, c.y) << (c.gravity ? c.gravity : "none");
-            EXPECT_EQ(element->width, 10);
-            EXPECT_EQ(element->height, 6);
+            EXPECT_EQ(element->width, c.width);
+            EXPECT_EQ(element->height, c.height);
             EXPECT_EQ(element->picture, slot);
             EXPECT_EQ(document.pictureIncluded[slot], 1) << slot;
             EXPECT_FALSE(document.pictures[std::size_t(slot)].empty()) << slot;
+        }
+        EXPECT_EQ(decodedPicture(theme.overlay->bytes).width(), c.width);
+        EXPECT_EQ(hasImportNotice(theme, ImportNoticeKind::OverlayCut, c.cut ? c.cut : ""),
+                  c.cut != nullptr);
+    }
+}
+
+TEST(FcitxImportTest, AnOverlayPlacedBeyondTheLargestWindowIsRefused) {
+    const struct {
+        const char* gravity;
+        int offsetX, offsetY;
+        bool taken;
+    } cases[] = {
+        {"Top Left", 790, 0, true},   // 790 + 10 fits 800
+        {"Top Left", 791, 0, false},
+        {"Top Right", -791, 0, false},
+        {"Center", 396, 0, false},    // twice the offset, and the picture
+        {"Center", 395, 0, true},
+        {"Bottom Left", 0, 30000, false},
+    };
+    for (const auto& c : cases) {
+        TemporaryFolder temp;
+        writeTheme(temp / "theme",
+                   "[InputPanel/Background]\nOverlay=deco.png\nGravity=" + std::string(c.gravity) +
+                       "\nOverlayOffsetX=" + std::to_string(c.offsetX) +
+                       "\nOverlayOffsetY=" + std::to_string(c.offsetY) + "\n",
+                   {{"deco.png", pngBytes(10, 6)}});
+        std::string why;
+        EXPECT_EQ(readFcitxTheme(temp / "theme", isolated(temp), &why).has_value(), c.taken)
+            << c.gravity << " " << c.offsetX;
+        if (!c.taken) {
+            EXPECT_NE(why.find("larger than 800 x 600"), std::string::npos) << why;
         }
     }
 }
@@ -279,8 +317,12 @@ TEST(FcitxImportTest, ColoursGoToTheirTexts) {
         const char* conf;
         std::uint32_t text, focus, comment;  // COLORREF
     } cases[] = {
-        {"NormalColor=#102030\nHighlightCandidateColor=#405060ff\nCandidateCommentColor=#708090\n",
+        // Fcitx 5.1 reads its optional comment colour from the key's "Value".
+        {"NormalColor=#102030\nHighlightCandidateColor=#405060ff\nCandidateCommentColor/"
+         "Value=#708090\n",
          0xFF302010, 0xFF605040, 0xFF908070},
+        {"NormalColor=#102030\nCandidateCommentColor=#708090\n", 0xFF302010, 0xFFFFFFFF,
+         0xFF302010},
         // Fcitx 5.0 draws comments in the candidates' colour.
         {"NormalColor=#102030\n", 0xFF302010, 0xFFFFFFFF, 0xFF302010},
         // Fcitx's defaults, and the older decimal form.
@@ -378,7 +420,8 @@ TEST(FcitxImportTest, PageButtonsShowTheStatesFcitxShows) {
     }
 }
 
-TEST(FcitxImportTest, FontComesFromTheOptionTheThemeOrClassicUi) {
+// Fcitx 5 never reads a theme's [InputPanel] Font: classicui.conf's Font is the one it draws with.
+TEST(FcitxImportTest, FontComesFromTheOptionOrClassicUiNeverTheTheme) {
     const struct {
         const char* option;     // --font, or null
         const char* themeFont;  // [InputPanel] Font, or null
@@ -388,7 +431,7 @@ TEST(FcitxImportTest, FontComesFromTheOptionTheThemeOrClassicUi) {
         bool bold;
     } cases[] = {
         {"AR PL UMing CN, 12", "Serif 20", "Monospace 30", "宋体", 16, false},
-        {nullptr, "DejaVu Serif, Bold 9", "Monospace 30", "DejaVu Serif", 12, true},
+        {nullptr, "DejaVu Serif, Bold 9", "Monospace 30", "Monospace", 40, false},
         {nullptr, nullptr, "Liberation Sans 15", "Arial", 20, false},
         {nullptr, nullptr, "Noto Sans CJK SC Bold 18px", "Noto Sans CJK SC", 18, true},
         // Fcitx's own when nothing names one.
@@ -438,7 +481,8 @@ TEST(FcitxImportTest, MetadataPrefersTheChineseName) {
     for (const auto& c : cases) {
         TemporaryFolder temp;
         const ImportedTheme theme =
-            imported(temp, std::string(c.conf) + "Author=Fcitx\nDescription=Line one\\nLine two\n");
+            imported(temp,
+                     std::string(c.conf) + "Author=Fcitx\nDescription=\"Line one\\nLine two\"\n");
         SkinDocument document;
         applyFcitxTheme(theme, document);
         EXPECT_EQ(fixedText(document.header.name), std::u16string_view(c.name));
@@ -471,7 +515,7 @@ TEST(FcitxImportTest, WhatASkinCannotHoldIsListed) {
          ImportNoticeKind::OverlayClip, ""},
         {"[InputPanel/Highlight/Margin]\nLeft=5\nTop=5\nRight=5\nBottom=5\n",
          ImportNoticeKind::HighlightReach, "5, 5, 5, 5"},
-        {"[InputPanel/PrevPage]\nImage=prev.png\n", ImportNoticeKind::NoPageButtons, ""},
+        {"[InputPanel/PrevPage]\nImage=prev.png\n", ImportNoticeKind::OnePageButton, ""},
     };
     for (const auto& c : cases) {
         TemporaryFolder temp;
@@ -503,7 +547,8 @@ TEST(FcitxImportTest, ThemesTheEditorCannotTakeAreRefused) {
     } cases[] = {
         {nullptr, {}, nullptr, "has no theme.conf"},
         {"[Metadata]\nName=\xc4\xac\xc8\xcf\n", {}, nullptr, "not UTF-8"},
-        {"[InputPanel/Background]\nImage=missing.png\n", {}, nullptr, "missing.png is missing"},
+        {"[InputPanel/Background]\nImage=missing.png\n", {}, nullptr,
+         "missing.png cannot be read: No such file"},
         {"[InputPanel/Background]\nImage=pic.png\n", bytesOf("not a picture"), nullptr,
          "pic.png cannot be read"},
         {"[InputPanel/Background]\nImage=pic.png\n", pngBytes(801, 10), nullptr,
@@ -540,7 +585,8 @@ TEST(FcitxImportTest, ThemesTheEditorCannotTakeAreRefused) {
 
 // Debian's themes (fcitx5-data, fcitx5-material-color) read, saved, read back, and exported
 // again: what a skin holds comes back as the theme gave it.
-TEST(FcitxImportTest, DebianThemesRoundTrip) {
+// Debian's themes (fcitx5-data, fcitx5-material-color).
+std::vector<fs::path> debianThemes() {
     std::vector<fs::path> themes;
     for (const fs::directory_entry& entry : fs::directory_iterator("/usr/share/fcitx5/themes")) {
         if (entry.path().filename() == "default" ||
@@ -548,123 +594,179 @@ TEST(FcitxImportTest, DebianThemesRoundTrip) {
             themes.push_back(entry.path());
         }
     }
-    ASSERT_EQ(themes.size(), 11u) << "scripts/install-deps installs fcitx5-data and "
+    std::sort(themes.begin(), themes.end());
+    EXPECT_EQ(themes.size(), 11u) << "scripts/install-deps installs fcitx5-data and "
                                      "fcitx5-material-color";
-    for (const fs::path& folder : themes) {
+    return themes;
+}
+
+// The theme imported, saved and opened again, as an author gets it back.
+void importThroughFile(const fs::path& folder, const TemporaryFolder& temp,
+                       SkinDocument& document) {
+    std::string why;
+    std::optional<ImportedTheme> theme = readFcitxTheme(folder, isolated(temp), &why);
+    ASSERT_TRUE(theme) << why;
+    {
+        SkinDocument imported;
+        applyFcitxTheme(*theme, imported);
+        ASSERT_TRUE(imported.saveToFile(temp / "imported.tdskn", &why)) << why;
+    }
+    ASSERT_TRUE(document.loadFromFile(temp / "imported.tdskn"));
+}
+
+// Through the editor untouched, a theme comes back as it went in: theme.conf key for key as
+// Fcitx reads it (here: the very text), and every picture it names pixel for pixel.
+TEST(FcitxImportTest, DebianThemesComeBackAsTheyWentIn) {
+    for (const fs::path& folder : debianThemes()) {
         SCOPED_TRACE(folder.string());
         TemporaryFolder temp;
-        std::string why;
-        std::optional<ImportedTheme> theme = readFcitxTheme(folder, isolated(temp), &why);
-        ASSERT_TRUE(theme) << why;
-        const std::string original = [&] {
-            const std::vector<std::uint8_t> bytes = testing::readFile(folder / "theme.conf");
-            return std::string(bytes.begin(), bytes.end());
-        }();
-        const Conf before = readWithFcitx(original);
-        {
-            SkinDocument document;
-            applyFcitxTheme(*theme, document);
-            ASSERT_TRUE(document.saveToFile(temp / "imported.tdskn", &why)) << why;
-        }
-        SkinDocument reloaded;
-        ASSERT_TRUE(reloaded.loadFromFile(temp / "imported.tdskn"));
-        const FcitxTheme again = exportFcitxTheme(reloaded, {});
-        const Conf after = readWithFcitx(again.conf.text());
-
-        auto value = [](const Conf& conf, const std::string& section, const std::string& key,
-                        const std::string& fallback) {
-            auto s = conf.find(section);
-            if (s == conf.end() || !s->second.contains(key)) {
-                return fallback;
-            }
-            return s->second.at(key);
-        };
-        auto number = [&](const Conf& conf, const std::string& section, const std::string& key) {
-            return std::stoi(value(conf, section, key, "0"));
-        };
-        auto colour = [&](const Conf& conf, const std::string& key, const std::string& fallback) {
-            std::string c = value(conf, "InputPanel", key, fallback);
-            std::transform(c.begin(), c.end(), c.begin(), ::tolower);
-            return c.size() == 7 ? c + "ff" : c;
-        };
-        // Where Fcitx puts the text: the top and bottom margins as they were, and on the sides
-        // the text's start (the engine's gap between candidates takes part of TextMargin).
-        for (const char* key : {"Top", "Bottom"}) {
-            EXPECT_EQ(number(after, "InputPanel/ContentMargin", key),
-                      number(before, "InputPanel/ContentMargin", key))
-                << key;
-            EXPECT_EQ(number(after, "InputPanel/TextMargin", key),
-                      number(before, "InputPanel/TextMargin", key))
-                << key;
-        }
-        // The skin keeps its own page buttons for a theme without them, and the candidates end
-        // before those.
-        const bool buttons = before.contains("InputPanel/PrevPage");
-        for (const char* key : {"Left", "Right"}) {
-            if (!buttons && key == std::string("Right")) {
-                continue;
-            }
-            EXPECT_EQ(number(after, "InputPanel/ContentMargin", key) +
-                          number(after, "InputPanel/TextMargin", key),
-                      number(before, "InputPanel/ContentMargin", key) +
-                          number(before, "InputPanel/TextMargin", key))
-                << key;
-        }
-        for (const char* key : {"Left", "Right", "Top", "Bottom"}) {
-            EXPECT_EQ(number(after, "InputPanel/Background/Margin", key),
-                      number(before, "InputPanel/Background/Margin", key))
-                << key;
-        }
-        EXPECT_EQ(colour(after, "NormalColor", "#000000ff"),
-                  colour(before, "NormalColor", "#000000ff"));
-        EXPECT_EQ(colour(after, "HighlightCandidateColor", "#ffffffff"),
-                  colour(before, "HighlightCandidateColor", "#ffffffff"));
-
-        // The pictures come back at their sizes; pictures drawn from colours at the size Fcitx
-        // draws them, in their colour.
-        auto picture = [&](const std::string& name) {
+        SkinDocument document;
+        importThroughFile(folder, temp, document);
+        const std::string original = testing::readText(folder / "theme.conf");
+        for (bool vertical : {false, true}) {
+            const FcitxTheme again = exportFcitxTheme(document, {vertical, std::nullopt});
+            EXPECT_EQ(readWithFcitx(again.text), readWithFcitx(original)) << vertical;
+            EXPECT_EQ(again.text, original) << vertical;
+            const IniFile ini = *IniFile::parse(original, FcitxVersion::V5_1, nullptr);
+            const std::vector<std::string> names =
+                pictureNames(readThemeConfig(ini, FcitxVersion::V5_1));
+            std::set<std::string> written;
             for (const ThemeFile& f : again.pictures) {
-                if (f.name == name) {
-                    return decodedPicture(f.bytes);
+                written.insert(f.name);
+                const Bitmap back = decodedPicture(f.bytes);
+                const Bitmap source = decodedPicture(testing::readFile(folder / f.name));
+                ASSERT_EQ(back.width(), source.width()) << f.name;
+                ASSERT_EQ(back.height(), source.height()) << f.name;
+                for (int y = 0; y < back.height(); ++y) {
+                    for (int x = 0; x < back.width(); ++x) {
+                        ASSERT_EQ(back.argb(x, y), source.argb(x, y)) << f.name << " " << x
+                                                                       << ", " << y;
+                    }
                 }
             }
-            ADD_FAILURE() << "no " << name;
-            return Bitmap();
-        };
-        auto originalPicture = [&](const std::string& name) {
-            return decodedPicture(testing::readFile(folder / name));
-        };
-        const std::string panelImage = value(before, "InputPanel/Background", "Image", "");
-        const Bitmap panel = picture("panel.png");
-        if (!panelImage.empty()) {
-            const Bitmap source = originalPicture(panelImage);
-            EXPECT_EQ(panel.width(), source.width());
-            EXPECT_EQ(panel.height(), source.height());
-        } else {
-            EXPECT_EQ(panel.argb(panel.width() / 2, panel.height() / 2) & 0xFFFFFF,
-                      rgbOf(value(before, "InputPanel/Background", "Color", "#ffffff")));
+            EXPECT_EQ(written, std::set<std::string>(names.begin(), names.end()));
         }
-        const std::string highlightImage = value(before, "InputPanel/Highlight", "Image", "");
-        const Bitmap highlight = picture("highlight.png");
-        if (!highlightImage.empty()) {
-            const Bitmap source = originalPicture(highlightImage);
-            EXPECT_EQ(highlight.width(), source.width());
-            EXPECT_EQ(highlight.height(), source.height());
-        } else {
-            EXPECT_EQ(highlight.argb(highlight.width() / 2, highlight.height() / 2) & 0xFFFFFF,
-                      rgbOf(value(before, "InputPanel/Highlight", "Color", "#ffffff")));
+    }
+}
+
+// An edit of one field the import filled changes exactly the theme keys made from it; the
+// rest of the theme stays as it was.
+TEST(FcitxImportTest, OneEditChangesExactlyItsKeys) {
+    const std::vector<std::uint8_t> otherPicture = pngBytes(12, 10, 0x12345678);
+    struct Edit {
+        const char* what;
+        std::function<void(SkinDocument&)> apply;
+        std::vector<std::string> keys;  // the paths that change
+        bool needsPageButtons = false;
+    };
+    const Edit edits[] = {
+        {"candidate colour", [](SkinDocument& d) { d.comboH.candText.colour = 0xFF123456; },
+         {"InputPanel/NormalColor"}},
+        {"focused candidate colour", [](SkinDocument& d) { d.comboH.header.focusColour = 0xFF0000AA; },
+         {"InputPanel/HighlightCandidateColor"}},
+        {"pinyin colour", [](SkinDocument& d) { d.comboH.compText.colour = 0xFF00AA00; },
+         {"InputPanel/HighlightColor"}},
+        {"comment colour", [](SkinDocument& d) { d.comboH.header.auxColour = 0xFFAA0000; },
+         {"InputPanel/CandidateCommentColor/Value"}},
+        {"author", [](SkinDocument& d) { setFixedText(d.header.author, u"Someone else"); },
+         {"Metadata/Author"}},
+        {"description", [](SkinDocument& d) { setFixedText(d.header.description, u"Mine now"); },
+         {"Metadata/Description"}},
+        {"background picture",
+         [&](SkinDocument& d) { d.pictures[9].adopt(otherPicture); },
+         {"InputPanel/Background/Image"}},
+        {"left stretch band",
+         [](SkinDocument& d) { d.comboH.header.stretch.left = 1 + d.comboH.header.stretch.left; },
+         {"InputPanel/Background/Margin/Left"}},
+        {"focused candidate picture",
+         [&](SkinDocument& d) { d.pictures[kFocusPictureSlot].adopt(otherPicture); },
+         {"InputPanel/Highlight/Image"}},
+        {"candidates' left margin", [](SkinDocument& d) { d.comboH.candText.marginLeft += 3; },
+         {"InputPanel/ContentMargin/Left"}},
+        {"pinyin's top margin", [](SkinDocument& d) { d.comboH.compText.marginTop += 2; },
+         {"InputPanel/ContentMargin/Top"}},
+        {"candidates' right margin", [](SkinDocument& d) { d.comboH.candText.marginRight += 4; },
+         {"InputPanel/ContentMargin/Right"}},
+        {"candidates' bottom margin", [](SkinDocument& d) { d.comboH.candText.marginBottom += 2; },
+         {"InputPanel/ContentMargin/Bottom"}},
+        {"a custom picture",
+         [&](SkinDocument& d) {
+             d.pictures[26].adopt(otherPicture);
+             d.pictureIncluded[26] = 1;
+             ImageElement& e = d.comboH.customPictures[0];
+             e.alignment = kTopLeft;
+             e.x = 3;
+             e.y = 2;
+             e.width = 12;
+             e.height = 10;
+         },
+         {"InputPanel/Background/Overlay", "InputPanel/Background/Gravity",
+          "InputPanel/Background/OverlayOffsetX", "InputPanel/Background/OverlayOffsetY"}},
+        {"previous-page button's picture",
+         [&](SkinDocument& d) { d.pictures[17].adopt(pngBytes(20, 10, 0x11223344)); },
+         {"InputPanel/PrevPage/Image"}, true},
+        {"page buttons' row",
+         [](SkinDocument& d) {
+             for (ButtonElement* b : {&d.comboH.prevPageButton, &d.comboH.nextPageButton}) {
+                 b->alignment = kTopRight;
+             }
+         },
+         {"InputPanel/PageButtonAlignment"}, true},
+    };
+    // Every value as Fcitx reads it, by path.
+    auto flat = [](const std::string& text) {
+        std::map<std::string, std::string> values;
+        for (const auto& [section, keys] : readWithFcitx(text)) {
+            for (const auto& [key, value] : keys) {
+                values[section + "/" + key] = value;
+            }
         }
-        for (const char* section : {"InputPanel/PrevPage", "InputPanel/NextPage"}) {
-            const std::string image = value(before, section, "Image", "");
-            if (image.empty()) {
+        return values;
+    };
+    for (const fs::path& folder : debianThemes()) {
+        SCOPED_TRACE(folder.string());
+        TemporaryFolder temp;
+        const std::string original = testing::readText(folder / "theme.conf");
+        const std::map<std::string, std::string> before = flat(original);
+        const bool pageButtons = before.contains("InputPanel/PrevPage/Image");
+        std::vector<Edit> all(std::begin(edits), std::end(edits));
+        // The skin's name comes from the Chinese name where the theme has one.
+        all.push_back({"name", [](SkinDocument& d) { setFixedText(d.header.name, u"新名字"); },
+                       {before.contains("Metadata/Name[zh_CN]") ? "Metadata/Name[zh_CN]"
+                                                                : "Metadata/Name"}});
+        for (const Edit& edit : all) {
+            if (edit.needsPageButtons && !pageButtons) {
                 continue;
             }
-            const Bitmap source = originalPicture(image);
-            const Bitmap back = picture(value(after, section, "Image", ""));
-            EXPECT_EQ(back.width(), source.width()) << section;
-            EXPECT_EQ(back.height(), source.height()) << section;
+            SkinDocument document;
+            importThroughFile(folder, temp, document);
+            edit.apply(document);
+            const FcitxTheme theme = exportFcitxTheme(document, {});
+            const std::map<std::string, std::string> after = flat(theme.text);
+            std::vector<std::string> changed;
+            for (const auto& [path, value] : after) {
+                auto was = before.find(path);
+                if (was == before.end() || was->second != value) {
+                    changed.push_back(path);
+                }
+            }
+            for (const auto& [path, value] : before) {
+                if (!after.contains(path)) {
+                    changed.push_back(path);
+                }
+            }
+            std::sort(changed.begin(), changed.end());
+            std::vector<std::string> expected = edit.keys;
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(changed, expected) << edit.what;
+            // Every picture the theme names is there, new ones under names of their own.
+            const IniFile ini = *IniFile::parse(theme.text, FcitxVersion::V5_1, nullptr);
+            for (const std::string& name : pictureNames(readThemeConfig(ini, FcitxVersion::V5_1))) {
+                EXPECT_TRUE(std::any_of(theme.pictures.begin(), theme.pictures.end(),
+                                        [&](const ThemeFile& f) { return f.name == name; }))
+                    << edit.what << ": " << name;
+            }
         }
-        EXPECT_TRUE(hasImportNotice(*theme, ImportNoticeKind::Menu));
     }
 }
 

@@ -17,11 +17,6 @@ namespace fs = std::filesystem;
 using testing::ScopedEnvironment;
 using testing::TemporaryFolder;
 
-std::string fileText(const fs::path& path) {
-    const std::vector<std::uint8_t> bytes = testing::readFile(path);
-    return {bytes.begin(), bytes.end()};
-}
-
 TEST(ThemeApplyTest, WithoutARunningFcitxTheThemeIsInstalledAndSelectedForTheNextStart) {
     TemporaryFolder home;
     struct Case {
@@ -62,9 +57,9 @@ TEST(ThemeApplyTest, WithoutARunningFcitxTheThemeIsInstalledAndSelectedForTheNex
         EXPECT_EQ(applied->folder, folder) << c.what;
         EXPECT_EQ(applied->conf, conf) << c.what;
         EXPECT_EQ(applied->reload, ReloadResult::NotRunning) << c.what << applied->reloadProblem;
-        EXPECT_EQ(fileText(folder / "theme.conf"), applied->theme.conf.text()) << c.what;
+        EXPECT_EQ(testing::readText(folder / "theme.conf"), applied->theme.text) << c.what;
         EXPECT_TRUE(fs::exists(folder / "panel.png")) << c.what;
-        EXPECT_EQ(fileText(conf), "Theme=" + escapeValue(c.folder) + "\nVertical Candidate List=" +
+        EXPECT_EQ(testing::readText(conf), "Theme=" + escapeValue(c.folder) + "\nVertical Candidate List=" +
                                       (c.vertical ? "True" : "False") + "\n")
             << c.what;
         EXPECT_FALSE(applied->theme.notices.empty()) << c.what << ": the status bar at least";
@@ -90,10 +85,10 @@ TEST(ThemeApplyTest, ApplyingAgainReplacesTheThemeAndKeepsTheUsersOtherSettings)
     document.comboH.candText.colour = 0xFF00FF00;
     const std::optional<AppliedTheme> again = applyFcitxTheme(document, {}, {}, &why);
     ASSERT_TRUE(again) << why;
-    EXPECT_NE(fileText(again->folder / "theme.conf").find("NormalColor=#00ff00ff\n"),
+    EXPECT_NE(testing::readText(again->folder / "theme.conf").find("NormalColor=#00ff00ff\n"),
               std::string::npos);
     EXPECT_EQ(
-        fileText(conf),
+        testing::readText(conf),
         "# Font\nFont=\"Noto Sans 13\"\n# Theme\nTheme=水墨\nVertical Candidate List=False\n");
 }
 

@@ -188,7 +188,7 @@ imported="$work/imported.tdskn"
 check "import-fcitx5 of our own export" "$tdskn" import-fcitx5 "$theme" "$imported" --font "Sans, 12"
 check "the imported skin opens" "$tdskn" verify "$imported"
 check "import-fcitx5 again" "$tdskn" import-fcitx5 "$theme" "$work/again.tdskn"
-grep -qxF "not imported: the menu (a skin has none)" "$work/err" ||
+grep -qxF "not shown by the skin, kept for Fcitx 5: the menu (a skin has none)" "$work/err" ||
     { echo "FAILED: import-fcitx5 did not list the menu"; cat "$work/err"; failures=$((failures + 1)); }
 before=$(md5sum <"$imported")
 refuse "import-fcitx5 over a skin" "exists; add --force" "$tdskn" import-fcitx5 "$theme" "$imported"
@@ -199,7 +199,7 @@ mkdir -p "$work/bad-theme"
 refuse "import-fcitx5 without theme.conf" "has no theme.conf" \
     "$tdskn" import-fcitx5 "$work/bad-theme" "$work/bad.tdskn"
 printf '[InputPanel/Background]\nImage=gone.png\n' >"$work/bad-theme/theme.conf"
-refuse "import-fcitx5 of a missing picture" "gone.png is missing" \
+refuse "import-fcitx5 of a missing picture" "gone.png cannot be read: No such file" \
     "$tdskn" import-fcitx5 "$work/bad-theme" "$work/bad.tdskn"
 printf '[Metadata]\nName=\304\254\310\317\n' >"$work/bad-theme/theme.conf"
 refuse "import-fcitx5 of a theme.conf in GBK" "not UTF-8" \

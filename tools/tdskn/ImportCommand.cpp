@@ -25,36 +25,42 @@ std::string importedPartName(ThemePart part) {
     return {};
 }
 
+// What the skin does not show; the theme keeps it for the export all the same.
 std::string describeImportNotice(const ImportNotice& n) {
     switch (n.kind) {
-        case ImportNoticeKind::Blur: return "not imported: the blur behind the window";
+        case ImportNoticeKind::Blur: return "the blur behind the window";
         case ImportNoticeKind::ShadowMargin:
             return "the shadow margin (" + n.detail +
-                   ") is part of the window's picture: the window takes its space";
-        case ImportNoticeKind::Menu: return "not imported: the menu (a skin has none)";
+                   "), which the skin draws as part of the window";
+        case ImportNoticeKind::Menu: return "the menu (a skin has none)";
         case ImportNoticeKind::UnreadablePicture:
-            return "not imported: " + importedPartName(n.part) + "'s picture " + n.detail +
+            return importedPartName(n.part) + "'s picture " + n.detail +
                    ", which the editor cannot read";
         case ImportNoticeKind::PinyinMarking:
-            return "not imported: HighlightColor / HighlightBackgroundColor (" + n.detail +
+            return "HighlightColor / HighlightBackgroundColor (" + n.detail +
                    "), the pinyin the input method marks; the skin shows the pinyin in NormalColor";
         case ImportNoticeKind::OverlayClip:
-            return "not imported: the overlay's clip margin and HideOverlayIfOversize";
+            return "the overlay's clip margin and HideOverlayIfOversize";
+        case ImportNoticeKind::OverlayCut:
+            return "the overlay's " + n.detail +
+                   " pixels out of the panel (left, top, right, bottom), which Fcitx 5 cuts off: "
+                   "so does the skin";
         case ImportNoticeKind::HighlightReach:
-            return "the highlight reaches " + n.detail +
+            return "the highlight's reach of " + n.detail +
                    " pixels around the candidate (left, top, right, bottom); the focused-candidate "
                    "picture reaches 3";
         case ImportNoticeKind::CandidateGap:
-            return "Fcitx 5 leaves " + n.detail +
+            return "the gap of " + n.detail +
                    " pixels between the candidates of a row (TextMargin Left + Right); the skin "
                    "leaves " +
                    std::to_string(kCandidateRowGap);
-        case ImportNoticeKind::NoPageButtons:
-            return "the theme has no pictures for both page buttons: the skin keeps its arrows";
+        case ImportNoticeKind::OnePageButton:
+            return "one page button's picture: Fcitx 5 shows page buttons only with both, and so "
+                   "does the skin";
         case ImportNoticeKind::TextCut:
-            return "the theme's " + n.detail + " is cut to what a skin holds";
+            return "the whole " + n.detail + ", which is cut to what a skin holds";
         case ImportNoticeKind::BadValue:
-            return n.detail + " is not a value Fcitx 5 takes: imported its default";
+            return n.detail + ", a value Fcitx 5 refuses: the skin takes its default";
     }
     return {};
 }
@@ -89,7 +95,8 @@ int runImportFcitx5(const std::vector<std::string>& args) {
         return fail("cannot write " + out.string() + ": " + why);
     }
     for (const ImportNotice& notice : theme->notices) {
-        std::cerr << describeImportNotice(notice) << "\n";
+        std::cerr << "not shown by the skin, kept for Fcitx 5: " << describeImportNotice(notice)
+                  << "\n";
     }
     std::cout << "wrote " << out.string() << ": " << theme->name << ", font " << theme->fontFamily
               << " " << theme->fontPixels << " pixels\n";
