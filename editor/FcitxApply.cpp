@@ -5,8 +5,8 @@
 
 #include "AtelierDlg.h"
 #include "FcitxNotices.h"
+#include "FcitxReload.h"
 #include "IniFile.h"
-#include "PlatformServices.h"
 
 using namespace tandel::fcitx;
 
@@ -27,7 +27,8 @@ FcitxApply::FcitxApply(std::filesystem::path settings, PlatformServices& service
       settings_(std::move(settings)),
       services_(services),
       owner_(owner),
-      onSave_(new QAction(QStringLiteral("保存时应用到 Fcitx5"), this)) {
+      onSave_(new QAction(tr("保存时应用到 Fcitx5"), this)),
+      reload_(new FcitxReload(this)) {
     onSave_->setCheckable(true);
     if (!settings_.empty()) {
         const std::optional<platform::IniFile> file = platform::IniFile::Load(settings_);
@@ -38,43 +39,72 @@ FcitxApply::FcitxApply(std::filesystem::path settings, PlatformServices& service
     connect(onSave_, &QAction::toggled, this, &FcitxApply::remember);
 }
 
-std::optional<AppliedTheme> FcitxApply::apply(const SkinDocument& document, bool vertical,
-                                              const QString& skinFile, std::string* why) const {
-    ExportOptions options;
-    options.vertical = vertical;
-    return applyFcitxTheme(document, options, skinFile.toStdString(), why);
+InstallResult FcitxApply::install(const SkinDocument& document, bool vertical,
+                                 const QString& skinFile, bool replaceAnotherTheme,
+                                 AppliedTheme& applied, std::string* why) const {
+    ApplyOptions options;
+    options.theme.vertical = vertical;
+    options.replaceAnotherTheme = replaceAnotherTheme;
+    return installFcitxTheme(document, options, skinFile.toStdString(), applied, why);
+}
+
+bool FcitxApply::Reloading() const {
+    return reload_->Busy();
 }
 
 void FcitxApply::Apply(const SkinDocument& document, bool vertical, const QString& skinFile) {
     const QString caption = QString::fromUtf16(kMessageCaption);
     std::string why;
-    const std::optional<AppliedTheme> applied = apply(document, vertical, skinFile, &why);
-    if (!applied) {
-        services_.ShowMessage(owner_, QStringLiteral("应用到 Fcitx5 失败：%1").arg(utf8Text(why)),
-                              caption, MessageIcon::Warning, MessageButtons::Ok);
+    AppliedTheme installed;
+    InstallResult result = install(document, vertical, skinFile, false, installed, &why);
+    if (result == InstallResult::AnotherTheme) {
+        if (services_.ShowMessage(owner_,
+                                  tr("%1 中已有一个不是本编辑器写入的 Fcitx5 主题，是否替换？")
+                                      .arg(utf8Text(why)),
+                                  caption, MessageIcon::Warning,
+                                  MessageButtons::YesNo) != kMessageYes) {
+            return;
+        }
+        result = install(document, vertical, skinFile, true, installed, &why);
+    }
+    if (result != InstallResult::Installed) {
+        services_.ShowMessage(owner_, tr("应用到 Fcitx5 失败：%1").arg(utf8Text(why)), caption,
+                              MessageIcon::Warning, MessageButtons::Ok);
         return;
     }
-    const QString name = utf8Text(applied->name);
+    reload_->Start([this, installed = std::move(installed)](ReloadResult reload,
+                                                            const QString& problem) mutable {
+        installed.reload = reload;
+        installed.reloadProblem = problem.toStdString();
+        applied(std::move(installed));
+    });
+}
+
+void FcitxApply::applied(AppliedTheme applied) {
+    const QString name = utf8Text(applied.name);
     QString body;
-    switch (applied->reload) {
-        case ReloadResult::Reloaded: body = QStringLiteral("已应用到 Fcitx5：%1").arg(name); break;
+    switch (applied.reload) {
+        case ReloadResult::Reloaded: body = tr("已应用到 Fcitx5：%1").arg(name); break;
         case ReloadResult::NotRunning:
-            body = QStringLiteral("已安装并选用 Fcitx5 主题 %1，Fcitx5 下次启动时生效。").arg(name);
+            body = tr("已安装并选用 Fcitx5 主题 %1，Fcitx5 下次启动时生效。").arg(name);
             break;
         case ReloadResult::Failed:
-            body = QStringLiteral(
-                       "已安装并选用 Fcitx5 主题 %1，但 Fcitx5 未能重新载入（%2），"
-                       "下次启动时生效。")
-                       .arg(name, utf8Text(applied->reloadProblem));
+            body = tr("已安装并选用 Fcitx5 主题 %1，但 Fcitx5 未能重新载入（%2），"
+                      "下次启动时生效。")
+                       .arg(name, utf8Text(applied.reloadProblem));
             break;
     }
-    body += QStringLiteral("\n主题在 %1。\n").arg(utf8Text(applied->folder.string()));
-    body += QStringLiteral("字体不随主题：要用皮肤的字体，请在 %1 中写入 %2\n")
-                .arg(utf8Text(applied->conf.string()), utf8Text(fontLine(applied->theme)));
-    body += FcitxNoticeList(applied->theme);
+    if (applied.dark) {
+        body += tr("\n你的 Fcitx5 跟随桌面的深色模式（UseDarkTheme=True），所以也选用它作深色主题"
+                   "（DarkTheme）。");
+    }
+    body += tr("\n主题在 %1。\n").arg(utf8Text(applied.folder.string()));
+    body += tr("字体不随主题：要用皮肤的字体，请在 %1 中写入 %2\n")
+                .arg(utf8Text(applied.conf.string()), utf8Text(fontLine(applied.theme)));
+    body += FcitxNoticeList(applied.theme);
     services_.ShowMessage(
-        owner_, body, caption,
-        applied->reload == ReloadResult::Failed ? MessageIcon::Warning : MessageIcon::Information,
+        owner_, body, QString::fromUtf16(kMessageCaption),
+        applied.reload == ReloadResult::Failed ? MessageIcon::Warning : MessageIcon::Information,
         MessageButtons::Ok);
 }
 
@@ -83,21 +113,47 @@ void FcitxApply::Saved(const SkinDocument& document, bool vertical, const QStrin
         return;
     }
     std::string why;
-    const std::optional<AppliedTheme> applied = apply(document, vertical, skinFile, &why);
-    QString problem;
-    MessageIcon icon = MessageIcon::Warning;
-    if (!applied) {
-        problem = QStringLiteral("皮肤已保存，但未能应用到 Fcitx5：%1").arg(utf8Text(why));
-    } else if (applied->reload == ReloadResult::NotRunning) {
-        problem = QStringLiteral("皮肤已保存，Fcitx5 主题 %1 已更新，Fcitx5 下次启动时生效。")
-                      .arg(utf8Text(applied->name));
-        icon = MessageIcon::Information;
-    } else if (applied->reload == ReloadResult::Failed) {
-        problem = QStringLiteral(
-                      "皮肤已保存，Fcitx5 主题 %1 已更新，但 Fcitx5 未能重新载入（%2），"
-                      "下次启动时生效。")
-                      .arg(utf8Text(applied->name), utf8Text(applied->reloadProblem));
+    AppliedTheme installed;
+    switch (install(document, vertical, skinFile, false, installed, &why)) {
+        case InstallResult::Installed:
+            reload_->Start([this, installed = std::move(installed)](ReloadResult reload,
+                                                                    const QString& problem) mutable {
+                installed.reload = reload;
+                installed.reloadProblem = problem.toStdString();
+                savedAndApplied(installed);
+            });
+            return;
+        case InstallResult::AnotherTheme:
+            sayOnce(tr("皮肤已保存，但 %1 中的 Fcitx5 主题不是本编辑器写入的，没有替换。请用“应用到 "
+                       "Fcitx5”确认替换。")
+                        .arg(utf8Text(why)),
+                    MessageIcon::Warning);
+            return;
+        case InstallResult::Failed:
+            sayOnce(tr("皮肤已保存，但未能应用到 Fcitx5：%1").arg(utf8Text(why)),
+                    MessageIcon::Warning);
+            return;
     }
+}
+
+void FcitxApply::savedAndApplied(const AppliedTheme& applied) {
+    switch (applied.reload) {
+        case ReloadResult::Reloaded: sayOnce({}, MessageIcon::Information); return;
+        case ReloadResult::NotRunning:
+            sayOnce(tr("皮肤已保存，Fcitx5 主题 %1 已更新，Fcitx5 下次启动时生效。")
+                        .arg(utf8Text(applied.name)),
+                    MessageIcon::Information);
+            return;
+        case ReloadResult::Failed:
+            sayOnce(tr("皮肤已保存，Fcitx5 主题 %1 已更新，但 Fcitx5 未能重新载入（%2），"
+                       "下次启动时生效。")
+                        .arg(utf8Text(applied.name), utf8Text(applied.reloadProblem)),
+                    MessageIcon::Warning);
+            return;
+    }
+}
+
+void FcitxApply::sayOnce(const QString& problem, MessageIcon icon) {
     if (problem == lastSaveProblem_) {
         return;
     }

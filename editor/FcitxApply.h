@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "PlatformServices.h"
 #include "ThemeApply.h"
 
 class QAction;
@@ -15,8 +16,9 @@ class QWidget;
 
 namespace tandel {
 
-class PlatformServices;
 class SkinDocument;
+
+class FcitxReload;
 
 class FcitxApply : public QObject {
     Q_OBJECT
@@ -28,24 +30,33 @@ public:
     // "保存时应用到 Fcitx5", checkable, as last chosen.
     QAction* ApplyOnSaveItem() const { return onSave_; }
 
-    // The document's vertical window (else the horizontal one) applied, with a message on the
-    // outcome and what the theme could not hold. skinFile, the file the skin was opened from
-    // (or empty), is never written over.
+    // The document's vertical window (else the horizontal one) applied, asking first when a
+    // theme the editor did not write has the folder; the message on the outcome and what the
+    // theme could not hold comes when the running Fcitx 5 has answered. skinFile, the file the
+    // skin was opened from (or empty), is never written over.
     void Apply(const SkinDocument& document, bool vertical, const QString& skinFile);
     // After a successful save, with the item checked: applies again, silently when a running
     // Fcitx 5 took it. Anything else is said once, not at every save, and in words that leave
-    // no doubt the save itself worked.
+    // no doubt the save itself worked. A theme the editor did not write is never replaced here.
     void Saved(const SkinDocument& document, bool vertical, const QString& skinFile);
 
+    // Whether a running Fcitx 5 is still being asked to reload.
+    bool Reloading() const;
+
 private:
-    std::optional<fcitx::AppliedTheme> apply(const SkinDocument& document, bool vertical,
-                                             const QString& skinFile, std::string* why) const;
+    fcitx::InstallResult install(const SkinDocument& document, bool vertical,
+                                 const QString& skinFile, bool replaceAnotherTheme,
+                                 fcitx::AppliedTheme& applied, std::string* why) const;
+    void applied(fcitx::AppliedTheme applied);
+    void savedAndApplied(const fcitx::AppliedTheme& applied);
+    void sayOnce(const QString& problem, MessageIcon icon);
     void remember(bool checked) const;
 
     std::filesystem::path settings_;
     PlatformServices& services_;
     QWidget* owner_;
     QAction* onSave_;
+    FcitxReload* reload_;
     QString lastSaveProblem_;
 };
 

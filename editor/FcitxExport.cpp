@@ -79,7 +79,7 @@ void ExportFcitxTheme(const SkinDocument& document, bool vertical, const QString
     }
     fs::path folder = fs::path(QDir::cleanPath(chosen).toStdString());
     const std::string asked = folder.filename().string();
-    const bool reserved = isReservedThemeName(asked);
+    const bool reserved = unreservedThemeName(asked) != asked;
     if (reserved) {
         folder.replace_filename(unreservedThemeName(asked));
     }

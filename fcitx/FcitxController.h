@@ -14,8 +14,9 @@ enum class ReloadResult {
 };
 
 // Asks Fcitx 5 to reload the settings of addon ("classicui": the theme and the candidate list's
-// orientation), waiting at most timeoutMs for the answer. The session bus is the one
-// $DBUS_SESSION_BUS_ADDRESS names, else $XDG_RUNTIME_DIR/bus; none is launched.
+// orientation), within timeoutMs for the whole exchange, connecting to the bus included, whatever
+// the bus does. The session bus is the one $DBUS_SESSION_BUS_ADDRESS names, else
+// $XDG_RUNTIME_DIR/bus; none is launched.
 ReloadResult reloadAddonConfig(std::string_view addon, std::string* why, int timeoutMs = 3000);
 
 }  // namespace tandel::fcitx

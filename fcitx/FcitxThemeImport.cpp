@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 
 #include "CandidateControls.h"
+#include "ClassicUiConf.h"
 #include "Codecs.h"
 #include "FaceAliases.h"
 #include "FileBytes.h"
@@ -125,18 +125,18 @@ private:
         return utf16ToUtf8(wide);
     }
 
-    // The skin needs a name and an author: the folder's name and Fcitx's stand in.
+    // The skin needs a name and an author: the folder's name and Fcitx's stand in. A NUL ends
+    // a text, as Fcitx's C strings end there.
     void metadata() {
         const ThemeMetadata& m = config_.metadata;
-        std::string name = m.name.in("zh_CN");
+        std::string name = cutAtNul(m.name.in("zh_CN"));
         if (name.empty()) {
-            name = files_.label();
+            name = cutAtNul(files_.label());
         }
-        const std::string& author = m.author;
-        theme_.name = fitted(name.empty() ? "Fcitx5" : cutAtNul(name), 31, "Name");
-        theme_.author = fitted(author.empty() ? "Fcitx5" : cutAtNul(author), 31, "Author");
-        theme_.description =
-            fitted(cutAtNul(m.description.in("zh_CN")), 127, "Description");
+        const std::string author = cutAtNul(m.author);
+        theme_.name = fitted(name.empty() ? "Fcitx5" : name, 31, "Name");
+        theme_.author = fitted(author.empty() ? "Fcitx5" : author, 31, "Author");
+        theme_.description = fitted(cutAtNul(m.description.in("zh_CN")), 127, "Description");
     }
 
     static std::string cutAtNul(const std::string& text) { return text.substr(0, text.find('\0')); }
@@ -179,7 +179,7 @@ private:
 
     static std::optional<ReadFont> classicUiFont(const ImportOptions& options) {
         const std::optional<fs::path> conf =
-            options.classicUiConf ? options.classicUiConf : userClassicUiConf();
+            options.classicUiConf ? options.classicUiConf : classicUiConfPath();
         if (!conf) {
             return std::nullopt;
         }
@@ -663,18 +663,6 @@ void applyFcitxTheme(const ImportedTheme& theme, SkinDocument& document) {
     }
     document.layOut();
     keepTheme(theme.conf, theme.files, document);
-}
-
-std::optional<fs::path> userClassicUiConf() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config != nullptr && *config == '/') {
-        return fs::path(config) / "fcitx5" / "conf" / "classicui.conf";
-    }
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0') {
-        return fs::path(home) / ".config" / "fcitx5" / "conf" / "classicui.conf";
-    }
-    return std::nullopt;
 }
 
 }  // namespace tandel::fcitx

@@ -24,7 +24,7 @@ struct ImportOptions {
     // A font description ("FAMILY SIZE"); else classicui.conf's Font=, else "Sans 10". Fcitx 5
     // never reads a theme's own [InputPanel] Font.
     std::optional<std::string> font;
-    // Where the user's classicui.conf is; userClassicUiConf() when not given.
+    // Where the user's classicui.conf is; classicUiConfPath() when not given.
     std::optional<std::filesystem::path> classicUiConf;
     // How theme.conf is read: as the installed Fcitx reads it, else as 5.1 does.
     FcitxVersion version = defaultFcitxVersion();
@@ -102,8 +102,5 @@ std::optional<ImportedTheme> readFcitxTheme(const std::filesystem::path& folder,
 // Makes document a new skin that wears the theme in every window, with the theme kept in its
 // Fcitx 5 settings.
 void applyFcitxTheme(const ImportedTheme& theme, SkinDocument& document);
-
-// $XDG_CONFIG_HOME/fcitx5/conf/classicui.conf (~/.config/...); nothing when neither is known.
-std::optional<std::filesystem::path> userClassicUiConf();
 
 }  // namespace tandel::fcitx

@@ -8,27 +8,46 @@
 
 namespace tandel::fcitx {
 
-std::optional<AppliedTheme> applyFcitxTheme(const SkinDocument& document,
-                                            const ExportOptions& options,
-                                            const std::filesystem::path& keep, std::string* why) {
+InstallResult installFcitxTheme(const SkinDocument& document, const ApplyOptions& options,
+                                const std::filesystem::path& keep, AppliedTheme& applied,
+                                std::string* why) {
     const std::optional<std::filesystem::path> themes = userThemesFolder();
-    const std::optional<std::filesystem::path> conf = classicUiConfPath();
-    if (!themes || !conf) {
+    const std::optional<std::filesystem::path> confPath = classicUiConfPath();
+    if (!themes || !confPath) {
         refuse(why, "no home folder to install the theme in: set HOME");
-        return std::nullopt;
+        return InstallResult::Failed;
     }
-    AppliedTheme applied;
-    applied.name = themeFolderName(options.name ? *options.name
-                                                : utf16ToUtf8(fixedText(document.header.name)));
+    const ExportOptions& exported = options.theme;
+    applied.name = themeFolderName(exported.name ? *exported.name
+                                                 : utf16ToUtf8(fixedText(document.header.name)));
     applied.folder = *themes / applied.name;
-    applied.conf = *conf;
-    applied.theme = exportFcitxTheme(document, options);
-    if (writeThemeFolder(applied.theme, applied.folder, true, keep, why) != WriteResult::Written ||
-        !selectTheme(applied.conf, applied.name, options.vertical, why)) {
-        return std::nullopt;
+    applied.conf = *confPath;
+    if (!options.replaceAnotherTheme && holdsAnotherTheme(applied.folder)) {
+        refuse(why, applied.folder.string());
+        return InstallResult::AnotherTheme;
     }
-    applied.reload = reloadAddonConfig("classicui", &applied.reloadProblem);
-    return applied;
+    const std::optional<ClassicUiConf> conf = ClassicUiConf::open(applied.conf, why);
+    if (!conf) {
+        return InstallResult::Failed;
+    }
+    applied.theme = exportFcitxTheme(document, exported);
+    applied.dark = followsDarkMode(conf->text());
+    if (writeThemeFolder(applied.theme, applied.folder, true, keep, why) != WriteResult::Written ||
+        !conf->write(
+            selectThemeInText(conf->text(), applied.name, exported.vertical, applied.dark), why)) {
+        return InstallResult::Failed;
+    }
+    return InstallResult::Installed;
+}
+
+InstallResult applyFcitxTheme(const SkinDocument& document, const ApplyOptions& options,
+                              const std::filesystem::path& keep, AppliedTheme& applied,
+                              std::string* why) {
+    const InstallResult result = installFcitxTheme(document, options, keep, applied, why);
+    if (result == InstallResult::Installed) {
+        applied.reload = reloadAddonConfig("classicui", &applied.reloadProblem);
+    }
+    return result;
 }
 
 }  // namespace tandel::fcitx

@@ -15,21 +15,40 @@ class SkinDocument;
 
 namespace tandel::fcitx {
 
+struct ApplyOptions {
+    ExportOptions theme;
+    // Replace a theme folder of the same name that the editor did not write.
+    bool replaceAnotherTheme = false;
+};
+
+enum class InstallResult {
+    Installed,
+    AnotherTheme,  // the folder holds a theme the editor did not write: nothing was changed
+    Failed,
+};
+
 struct AppliedTheme {
     FcitxTheme theme;  // with the notices of what it could not hold
     std::string name;  // the theme's folder name, as classicui.conf selects it
     std::filesystem::path folder;
     std::filesystem::path conf;  // the classicui.conf it is selected in
+    bool dark = false;           // DarkTheme was set too: the user's Fcitx follows dark mode
     ReloadResult reload = ReloadResult::NotRunning;
     std::string reloadProblem;  // why a running Fcitx 5 did not take it
 };
 
 // Exports the document's window as options say into $XDG_DATA_HOME/fcitx5/themes/<folder>, the
-// folder named as the export names it, replacing a theme of that name; selects it; asks a
-// running Fcitx 5 to reload its classic UI. keep (the skin file, or empty) is never written
-// over. Nothing when the theme could not be installed or selected; why says why.
-std::optional<AppliedTheme> applyFcitxTheme(const SkinDocument& document,
-                                            const ExportOptions& options,
-                                            const std::filesystem::path& keep, std::string* why);
+// folder named as the export names it, and selects it in classicui.conf, which is found
+// writable before anything is written. keep (the skin file, or empty) is never written over.
+// why says why it failed, or which folder holds another theme.
+InstallResult installFcitxTheme(const SkinDocument& document, const ApplyOptions& options,
+                                const std::filesystem::path& keep, AppliedTheme& applied,
+                                std::string* why);
+
+// installFcitxTheme, then a running Fcitx 5 asked to reload its classic UI, all within the
+// reload's time limit.
+InstallResult applyFcitxTheme(const SkinDocument& document, const ApplyOptions& options,
+                              const std::filesystem::path& keep, AppliedTheme& applied,
+                              std::string* why);
 
 }  // namespace tandel::fcitx

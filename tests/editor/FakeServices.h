@@ -16,6 +16,7 @@ struct ShownMessage {
     QString text;
     QString caption;
     MessageIcon icon;
+    MessageButtons buttons = MessageButtons::Ok;
 };
 
 class FakeServices : public PlatformServices {
@@ -39,8 +40,8 @@ public:
         return take(folderAnswers);
     }
     int ShowMessage(QWidget*, const QString& text, const QString& caption, MessageIcon icon,
-                    MessageButtons) override {
-        messages.push_back({text, caption, icon});
+                    MessageButtons buttons) override {
+        messages.push_back({text, caption, icon, buttons});
         if (messageAnswers.empty()) {
             return kMessageOk;
         }

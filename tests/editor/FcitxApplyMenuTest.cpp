@@ -5,7 +5,15 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QTest>
 #include <filesystem>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "EditorFixture.h"
 #include "ScopedEnvironment.h"
@@ -95,6 +103,8 @@ TEST_F(FcitxApplyMenuTest, ApplyInstallsAndSelectsTheWindowOfTheTab) {
         item(kApply)->trigger();
         EXPECT_TRUE(fs::exists(theme() / "theme.conf")) << c.tab;
         EXPECT_EQ(text(classicUi()), std::string("Theme=水墨江南\n") + c.orientation);
+        // The message follows Fcitx 5's answer, which comes off the window's thread.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !services.messages.empty(); }, 5000)) << c.tab;
         ASSERT_EQ(services.messages.size(), 1u) << c.tab;
         const testing::ShownMessage& shown = services.messages.front();
         EXPECT_EQ(shown.icon, MessageIcon::Information);
@@ -140,14 +150,85 @@ TEST_F(FcitxApplyMenuTest, SavesApplyAgainOnlyWhenCheckedAndSayAProblemOnce) {
         window->OnSave();
         EXPECT_TRUE(window->SaveSucceeded()) << s.what;
         EXPECT_TRUE(fs::exists(theme() / "theme.conf")) << s.what;
+        // An apply's message may follow Fcitx 5's answer, after the save's own.
+        const qsizetype expected = s.said ? 2 : 1;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return services.messages.size() >= std::size_t(expected); }, 5000));
+        QTest::qWait(50);
         const QStringList texts = services.messageTexts();
-        ASSERT_EQ(texts.size(), s.said ? 2 : 1) << s.what << texts.join('|').toStdString();
-        EXPECT_TRUE(texts.back().contains(saved)) << s.what;
+        ASSERT_EQ(texts.size(), expected) << s.what << texts.join('|').toStdString();
+        EXPECT_EQ(texts.filter(saved).size(), 1) << s.what;
         if (s.said) {
-            EXPECT_TRUE(texts.front().startsWith(QString::fromUtf8(s.said)))
-                << s.what << ": " << texts.front().toStdString();
+            EXPECT_EQ(texts.filter(QRegularExpression(
+                                       QStringLiteral("^") +
+                                       QRegularExpression::escape(QString::fromUtf8(s.said))))
+                          .size(),
+                      1)
+                << s.what << ": " << texts.join('|').toStdString();
         }
     }
+}
+
+// A theme folder the editor did not write is replaced only when the author says so; a save
+// never replaces it.
+TEST_F(FcitxApplyMenuTest, AThemeTheEditorDidNotWriteIsReplacedOnlyWhenTheAuthorSaysSo) {
+    fs::create_directories(theme());
+    testing::writeFile(theme() / "theme.conf", std::vector<std::uint8_t>{'#'});
+    const std::vector<std::uint8_t> theirs{'#'};
+    for (int answer : {kMessageNo, kMessageYes}) {
+        services.messages.clear();
+        services.messageAnswers = {answer};
+        item(kApply)->trigger();
+        ASSERT_FALSE(services.messages.empty());
+        const testing::ShownMessage& asked = services.messages.front();
+        EXPECT_EQ(asked.buttons, MessageButtons::YesNo);
+        EXPECT_TRUE(asked.text.contains(QStringLiteral("不是本编辑器写入的"))) << asked.text.toStdString();
+        if (answer == kMessageNo) {
+            EXPECT_EQ(testing::readFile(theme() / "theme.conf"), theirs);
+            EXPECT_FALSE(fs::exists(classicUi()));
+            continue;
+        }
+        EXPECT_NE(testing::readFile(theme() / "theme.conf"), theirs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return services.messages.size() == 2; }, 5000));
+    }
+
+    // Someone else's again: the save says so once and leaves it.
+    fs::remove(theme() / ".tandel-skin-editor");
+    testing::writeFile(theme() / "theme.conf", theirs);
+    window->OpenFile(skinFile("b.tdskn", u"水墨江南"));
+    item(kApplyOnSave)->setChecked(true);
+    for (int save = 0; save < 2; ++save) {
+        services.messages.clear();
+        window->OnSave();
+        QTest::qWait(50);
+        const QStringList texts = services.messageTexts();
+        EXPECT_EQ(texts.filter(QStringLiteral("不是本编辑器写入的")).size(), save == 0 ? 1 : 0)
+            << texts.join('|').toStdString();
+        EXPECT_EQ(testing::readFile(theme() / "theme.conf"), theirs);
+    }
+}
+
+// A session bus that takes the connection and never answers holds up neither the save nor the
+// window: the save is done and said at once, the apply's outcome comes when the reload gives up.
+TEST_F(FcitxApplyMenuTest, ASaveIsNotHeldUpByABusThatNeverAnswers) {
+    const fs::path socketPath = folder / "bus";
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    env_.Set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socketPath.string());
+    window->OpenFile(skinFile("a.tdskn", u"水墨江南"));
+    item(kApplyOnSave)->setChecked(true);
+    services.messages.clear();
+    window->OnSave();
+    ASSERT_EQ(services.messages.size(), 1u) << "only the save's message, while Fcitx is asked";
+    EXPECT_TRUE(services.messages.front().text.contains(QStringLiteral("皮肤文件保存成功。")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return services.messages.size() == 2; }, 6000));
+    EXPECT_TRUE(services.messages.back().text.contains(QStringLiteral("未能重新载入")))
+        << services.messages.back().text.toStdString();
+    ::close(listener);
 }
 
 }  // namespace

@@ -1,6 +1,13 @@
 #include "FcitxThemeImport.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
 
 #include <functional>
 #include <map>
@@ -10,6 +17,7 @@
 #include "FcitxConf.h"
 #include "Pictures.h"
 #include "SkinDocument.h"
+#include "SkinFileReader.h"
 #include "TestFiles.h"
 #include "TextCodec.h"
 #include "ThemeIni.h"
@@ -585,6 +593,108 @@ TEST(FcitxImportTest, ThemesTheEditorCannotTakeAreRefused) {
 
 // Debian's themes (fcitx5-data, fcitx5-material-color) read, saved, read back, and exported
 // again: what a skin holds comes back as the theme gave it.
+// A picture name that is a FIFO, a folder or a device is refused at once, never opened for
+// reading (a FIFO would block the import, and the window with it).
+TEST(FcitxImportTest, PicturesThatAreNotFilesAreRefusedAtOnce) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;  // makes theme/pic.png
+        const char* reason;
+    } cases[] = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "a FIFO"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "a folder"},
+        {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "a device"},
+    };
+    for (const auto& c : cases) {
+        TemporaryFolder temp;
+        writeTheme(temp / "theme", "[InputPanel/Background]\nImage=pic.png\n");
+        c.make(temp / "theme" / "pic.png");
+        std::string why;
+        auto reading = std::async(std::launch::async, [&] {
+            return readFcitxTheme(temp / "theme", isolated(temp), &why).has_value();
+        });
+        if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            const int writer = ::open((temp / "theme" / "pic.png").c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) {
+                ::close(writer);
+            }
+            ADD_FAILURE() << c.what << ": the import blocked";
+        }
+        EXPECT_FALSE(reading.get()) << c.what;
+        EXPECT_NE(why.find(std::string("pic.png cannot be read: it is ") + c.reason),
+                  std::string::npos)
+            << why;
+    }
+}
+
+// Debian's Material themes link their menu pictures to a folder beside the themes: a picture
+// that resolves outside the theme's folder is read when it is a file, and kept.
+TEST(FcitxImportTest, LinkedPicturesOutsideTheFolderAreReadWhenTheyAreFiles) {
+    TemporaryFolder temp;
+    const std::vector<std::uint8_t> arrow = pngBytes(6, 12, 0x11223344);
+    fs::create_directories(temp / "common");
+    testing::writeFile(temp / "common" / "arrow.png", arrow);
+    ASSERT_EQ(::mkfifo((temp / "common" / "pipe.png").c_str(), 0600), 0);
+    writeTheme(temp / "theme",
+               "[Menu/SubMenu]\nImage=arrow.png\n[Menu/CheckBox]\nImage=radio.png\n"
+               "[InputPanel/Background]\nImage=panel.png\n",
+               {{"panel.png", pngBytes(10, 10)}});
+    fs::create_symlink("../common/arrow.png", temp / "theme" / "arrow.png");
+    fs::create_symlink("../common/pipe.png", temp / "theme" / "radio.png");
+    std::string why;
+    std::optional<ImportedTheme> theme = readFcitxTheme(temp / "theme", isolated(temp), &why);
+    ASSERT_TRUE(theme) << why;
+    std::map<std::string, std::vector<std::uint8_t>> kept;
+    for (const ThemeFile& f : theme->files) {
+        kept[f.name] = f.bytes;
+    }
+    EXPECT_EQ(kept.at("arrow.png"), arrow);
+    EXPECT_FALSE(kept.contains("radio.png")) << "a FIFO is never read";
+
+    // A picture the skin needs that links to a FIFO refuses the theme.
+    fs::remove(temp / "theme" / "panel.png");
+    fs::create_symlink("../common/pipe.png", temp / "theme" / "panel.png");
+    EXPECT_FALSE(readFcitxTheme(temp / "theme", isolated(temp), &why));
+    EXPECT_NE(why.find("a FIFO"), std::string::npos) << why;
+}
+
+// A NUL ends a name, as Fcitx's C strings end there; whatever the theme's texts, the import
+// writes a skin the editor opens.
+TEST(FcitxImportTest, TextsEndAtANulAndTheSkinAlwaysOpens) {
+    using namespace std::string_literals;
+    const struct {
+        std::string conf;
+        const char16_t* name;
+        const char16_t* author;
+    } cases[] = {
+        {"[Metadata]\nName=Ink\0wash\nAuthor=A\0B\n"
+         "[InputPanel/Background]\nImage=panel.png\0.svg\n"s,
+         u"Ink", u"A"},
+        {"[Metadata]\nName=\0hidden\nAuthor=\0\n"s, u"theme", u"Fcitx5"},
+        {"[Metadata]\nName=" + std::string(40, 'n') + "\nAuthor=" + std::string(40, 'a') +
+             "\nDescription=\"" + std::string(200, 'd') + "\\n\"\n",
+         nullptr, nullptr},
+        {"[Metadata]\nName=\"\\n\\n\"\nDescription=\"" + std::string(130, '\n') + "\"\n", nullptr,
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        TemporaryFolder temp;
+        writeTheme(temp / "theme", c.conf, {{"panel.png", pngBytes(10, 10)}});
+        std::string why;
+        std::optional<ImportedTheme> theme = readFcitxTheme(temp / "theme", isolated(temp), &why);
+        ASSERT_TRUE(theme) << why;
+        SkinDocument document;
+        applyFcitxTheme(*theme, document);
+        if (c.name != nullptr) {
+            EXPECT_EQ(fixedText(document.header.name), std::u16string_view(c.name));
+            EXPECT_EQ(fixedText(document.header.author), std::u16string_view(c.author));
+        }
+        ASSERT_TRUE(document.saveToFile(temp / "skin.tdskn", &why)) << why;
+        EXPECT_TRUE(openSkinFile(temp / "skin.tdskn", &why)) << why;
+    }
+}
+
 // Debian's themes (fcitx5-data, fcitx5-material-color).
 std::vector<fs::path> debianThemes() {
     std::vector<fs::path> themes;

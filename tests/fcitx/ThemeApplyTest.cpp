@@ -2,13 +2,22 @@
 // themes, selected, and said to take effect at the next start.
 #include "ThemeApply.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
 
 #include "IniText.h"
 #include "ScopedEnvironment.h"
 #include "SkinDocument.h"
 #include "TestFiles.h"
 #include "TextCodec.h"
+#include "ThemeFolder.h"
 
 namespace tandel::fcitx {
 namespace {
@@ -16,6 +25,38 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ScopedEnvironment;
 using testing::TemporaryFolder;
+
+// The theme applied with options; nothing, with why, when it was not installed.
+std::optional<AppliedTheme> applied(const SkinDocument& document, const ApplyOptions& options,
+                                    const fs::path& keep, std::string* why,
+                                    InstallResult* result = nullptr) {
+    AppliedTheme theme;
+    const InstallResult r = applyFcitxTheme(document, options, keep, theme, why);
+    if (result != nullptr) {
+        *result = r;
+    }
+    return r == InstallResult::Installed ? std::optional(std::move(theme)) : std::nullopt;
+}
+
+// A home of its own, no session bus and no system themes but the test's.
+struct IsolatedHome {
+    IsolatedHome() {
+        env.Set("XDG_DATA_HOME", (home / "data").string());
+        env.Set("XDG_CONFIG_HOME", (home / "config").string());
+        env.Set("XDG_DATA_DIRS", (home / "system").string());
+        env.Unset("DBUS_SESSION_BUS_ADDRESS");
+        env.Unset("XDG_RUNTIME_DIR");
+    }
+    fs::path themes() const { return home / "data" / "fcitx5" / "themes"; }
+    fs::path conf() const { return home / "config" / "fcitx5" / "conf" / "classicui.conf"; }
+    void write(const fs::path& file, const std::string& text) const {
+        fs::create_directories(file.parent_path());
+        testing::writeFile(file, std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
+
+    TemporaryFolder home;
+    ScopedEnvironment env;
+};
 
 TEST(ThemeApplyTest, WithoutARunningFcitxTheThemeIsInstalledAndSelectedForTheNextStart) {
     TemporaryFolder home;
@@ -32,24 +73,28 @@ TEST(ThemeApplyTest, WithoutARunningFcitxTheThemeIsInstalledAndSelectedForTheNex
          "Ink wash"},
         {"a name Fcitx keeps for itself", nullptr, u"default", std::nullopt, false,
          "default-tandel"},
+        {"a system theme's name", nullptr, u"Material", std::nullopt, false, "Material-tandel"},
     };
     for (const Case& c : cases) {
         ScopedEnvironment env;
         env.Set("XDG_DATA_HOME", (home / "data").string());
         env.Set("XDG_CONFIG_HOME", (home / "config").string());
+        env.Set("XDG_DATA_DIRS", (home / "system").string());
         env.Set("XDG_RUNTIME_DIR", (home / "run").string());  // without a bus socket
         if (c.busAddress) {
             env.Set("DBUS_SESSION_BUS_ADDRESS", c.busAddress);
         } else {
             env.Unset("DBUS_SESSION_BUS_ADDRESS");
         }
+        // A theme installed for every user, whose name a user's theme must not take.
+        fs::create_directories(home / "system" / "fcitx5" / "themes" / "Material");
         SkinDocument document;
         setFixedText(document.header.name, c.skinName);
-        ExportOptions options;
-        options.vertical = c.vertical;
-        options.name = c.name;
+        ApplyOptions options;
+        options.theme.vertical = c.vertical;
+        options.theme.name = c.name;
         std::string why;
-        const std::optional<AppliedTheme> applied = applyFcitxTheme(document, options, {}, &why);
+        const std::optional<AppliedTheme> applied = fcitx::applied(document, options, {}, &why);
         ASSERT_TRUE(applied) << c.what << ": " << why;
         const fs::path folder = home / "data" / "fcitx5" / "themes" / c.folder;
         const fs::path conf = home / "config" / "fcitx5" / "conf" / "classicui.conf";
@@ -81,9 +126,9 @@ TEST(ThemeApplyTest, ApplyingAgainReplacesTheThemeAndKeepsTheUsersOtherSettings)
     SkinDocument document;
     setFixedText(document.header.name, u"水墨");
     std::string why;
-    ASSERT_TRUE(applyFcitxTheme(document, {}, {}, &why)) << why;
+    ASSERT_TRUE(applied(document, {}, {}, &why)) << why;
     document.comboH.candText.colour = 0xFF00FF00;
-    const std::optional<AppliedTheme> again = applyFcitxTheme(document, {}, {}, &why);
+    const std::optional<AppliedTheme> again = applied(document, {}, {}, &why);
     ASSERT_TRUE(again) << why;
     EXPECT_NE(testing::readText(again->folder / "theme.conf").find("NormalColor=#00ff00ff\n"),
               std::string::npos);
@@ -93,21 +138,135 @@ TEST(ThemeApplyTest, ApplyingAgainReplacesTheThemeAndKeepsTheUsersOtherSettings)
 }
 
 TEST(ThemeApplyTest, TheSkinFileIsNeverWrittenOverAndNothingIsSelectedThen) {
-    TemporaryFolder home;
-    ScopedEnvironment env;
-    env.Set("XDG_DATA_HOME", (home / "data").string());
-    env.Set("XDG_CONFIG_HOME", (home / "config").string());
-    env.Unset("DBUS_SESSION_BUS_ADDRESS");
-    const fs::path skin = home / "data" / "fcitx5" / "themes" / "水墨" / "panel.png";
+    IsolatedHome h;
+    const fs::path skin = h.themes() / "水墨" / "panel.png";
     fs::create_directories(skin.parent_path());
     testing::writeFile(skin, std::vector<std::uint8_t>{1, 2, 3});
     SkinDocument document;
     setFixedText(document.header.name, u"水墨");
+    ApplyOptions options;
+    options.replaceAnotherTheme = true;
     std::string why;
-    EXPECT_FALSE(applyFcitxTheme(document, {}, skin, &why));
+    EXPECT_FALSE(applied(document, options, skin, &why));
     EXPECT_TRUE(why.starts_with("refusing to write over the skin file")) << why;
     EXPECT_EQ(testing::readFile(skin), (std::vector<std::uint8_t>{1, 2, 3}));
-    EXPECT_FALSE(fs::exists(home / "config" / "fcitx5" / "conf" / "classicui.conf"));
+    EXPECT_FALSE(fs::exists(h.conf()));
+}
+
+// A theme folder the editor did not write is replaced only when asked to; one it wrote, at once.
+TEST(ThemeApplyTest, AThemeTheEditorDidNotWriteIsReplacedOnlyWhenAsked) {
+    IsolatedHome h;
+    const fs::path folder = h.themes() / "水墨";
+    h.write(folder / "theme.conf", "[Metadata]\nName=Someone's own\n");
+    SkinDocument document;
+    setFixedText(document.header.name, u"水墨");
+    std::string why;
+    InstallResult result;
+    EXPECT_FALSE(applied(document, {}, {}, &why, &result));
+    EXPECT_EQ(result, InstallResult::AnotherTheme);
+    EXPECT_EQ(why, folder.string());
+    EXPECT_EQ(testing::readText(folder / "theme.conf"), "[Metadata]\nName=Someone's own\n");
+    EXPECT_FALSE(fs::exists(h.conf())) << "nothing selected";
+
+    ApplyOptions replace;
+    replace.replaceAnotherTheme = true;
+    ASSERT_TRUE(applied(document, replace, {}, &why)) << why;
+    EXPECT_TRUE(fs::exists(folder / kWrittenMark));
+    // Now the editor's own: applied again without asking.
+    document.comboH.candText.colour = 0xFF00FF00;
+    ASSERT_TRUE(applied(document, {}, {}, &why)) << why;
+    EXPECT_NE(testing::readText(folder / "theme.conf").find("NormalColor=#00ff00ff"),
+              std::string::npos);
+}
+
+// classicui.conf is checked before anything is written, so that a failure leaves no theme
+// half applied.
+TEST(ThemeApplyTest, NothingIsWrittenWhenClassicUiConfCannotBe) {
+    const struct {
+        const char* what;
+        std::function<void(const IsolatedHome&)> spoil;
+        const char* reason;
+    } cases[] = {
+        {"a folder in its place",
+         [](const IsolatedHome& h) { fs::create_directories(h.conf()); }, "it is a folder"},
+        {"a file where its folder should be",
+         [](const IsolatedHome& h) { h.write(h.conf().parent_path(), "x"); }, "cannot create"},
+    };
+    for (const auto& c : cases) {
+        IsolatedHome h;
+        c.spoil(h);
+        SkinDocument document;
+        setFixedText(document.header.name, u"水墨");
+        std::string why;
+        EXPECT_FALSE(applied(document, {}, {}, &why)) << c.what;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
+        EXPECT_FALSE(fs::exists(h.themes() / "水墨")) << c.what;
+    }
+}
+
+// A classicui.conf that is a link (to a file kept with the user's other settings) is changed
+// where it points, and keeps its mode.
+TEST(ThemeApplyTest, ALinkedClassicUiConfIsChangedWhereItPoints) {
+    IsolatedHome h;
+    const fs::path target = h.home / "dotfiles" / "classicui.conf";
+    h.write(target, "Font=\"Sans 11\"\n");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write |
+                                fs::perms::group_read);
+    fs::create_directories(h.conf().parent_path());
+    fs::create_symlink(target, h.conf());
+    SkinDocument document;
+    setFixedText(document.header.name, u"水墨");
+    std::string why;
+    ASSERT_TRUE(applied(document, {}, {}, &why)) << why;
+    EXPECT_TRUE(fs::is_symlink(h.conf()));
+    EXPECT_EQ(testing::readText(target),
+              "Font=\"Sans 11\"\nTheme=水墨\nVertical Candidate List=False\n");
+    EXPECT_EQ(fs::status(target).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// Fcitx 5.1 that follows the desktop's dark mode shows DarkTheme on a dark desktop: the apply
+// sets it too, and says so.
+TEST(ThemeApplyTest, DarkThemeIsSetWhenFcitxFollowsDarkMode) {
+    for (const char* use : std::initializer_list<const char*>{"True", "False", nullptr}) {
+        IsolatedHome h;
+        if (use != nullptr) {
+            h.write(h.conf(), std::string("UseDarkTheme=") + use + "\nDarkTheme=default-dark\n");
+        }
+        SkinDocument document;
+        setFixedText(document.header.name, u"水墨");
+        std::string why;
+        const std::optional<AppliedTheme> theme = applied(document, {}, {}, &why);
+        ASSERT_TRUE(theme) << why;
+        const bool dark = use != nullptr && std::string(use) == "True";
+        EXPECT_EQ(theme->dark, dark) << (use ? use : "none");
+        const std::string text = testing::readText(h.conf());
+        EXPECT_EQ(text.find("DarkTheme=水墨") != std::string::npos, dark) << text;
+        if (use != nullptr && !dark) {
+            EXPECT_NE(text.find("DarkTheme=default-dark"), std::string::npos) << text;
+        }
+    }
+}
+
+// A bus that takes the connection and never answers does not hold the apply past its limit.
+TEST(FcitxControllerTest, ABusThatNeverAnswersEndsTheReloadInItsTime) {
+    TemporaryFolder folder;
+    const fs::path socketPath = folder / "bus";
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ScopedEnvironment env;
+    env.Set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socketPath.string());
+    std::string why;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(reloadAddonConfig("classicui", &why, 300), ReloadResult::Failed);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_NE(why.find("no answer from the session bus within 300 ms"), std::string::npos) << why;
+    EXPECT_LT(took, std::chrono::seconds(2)) << "the limit holds";
+    ::close(listener);
 }
 
 }  // namespace

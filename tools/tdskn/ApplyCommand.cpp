@@ -14,7 +14,7 @@ using namespace tandel::fcitx;
 namespace tandel::tdskn {
 
 int runApplyFcitx5(const std::vector<std::string>& args) {
-    Arguments a = parseArguments(args, {"--name"}, {"--vertical"});
+    Arguments a = parseArguments(args, {"--name"}, {"--vertical", "--force"});
     if (!a.error.empty()) {
         return usageError("apply-fcitx5", a.error);
     }
@@ -25,29 +25,39 @@ int runApplyFcitx5(const std::vector<std::string>& args) {
     if (std::string problem = loadSkinSource(a, document); !problem.empty()) {
         return fail(problem);
     }
-    const ExportOptions options = exportOptionsOf(a);
+    ApplyOptions options;
+    options.theme = exportOptionsOf(a);
+    options.replaceAnotherTheme = a.options.contains("--force");
     std::string why;
-    const std::optional<AppliedTheme> applied =
-        applyFcitxTheme(document, options, a.positional[0], &why);
-    if (!applied) {
-        return fail(why);
+    AppliedTheme applied;
+    switch (applyFcitxTheme(document, options, a.positional[0], applied, &why)) {
+        case InstallResult::Installed: break;
+        case InstallResult::AnotherTheme:
+            return fail(why + " holds a Fcitx 5 theme the editor did not write; add --force to "
+                              "replace it");
+        case InstallResult::Failed: return fail(why);
     }
-    for (const ExportNotice& notice : applied->theme.notices) {
-        std::cerr << describeNotice(notice, applied->theme) << "\n";
+    for (const ExportNotice& notice : applied.theme.notices) {
+        std::cerr << describeNotice(notice, applied.theme) << "\n";
     }
-    std::cout << "installed the Fcitx 5 theme " << applied->name << " in "
-              << applied->folder.string() << "\n";
-    std::cout << "selected it in " << applied->conf.string()
-              << " with Theme=" << escapeValue(applied->name)
-              << " and Vertical Candidate List=" << (options.vertical ? "True" : "False") << "\n";
-    switch (applied->reload) {
+    std::cout << "installed the Fcitx 5 theme " << applied.name << " in "
+              << applied.folder.string() << "\n";
+    std::cout << "selected it in " << applied.conf.string()
+              << " with Theme=" << escapeValue(applied.name);
+    if (applied.dark) {
+        std::cout << ", DarkTheme=" << escapeValue(applied.name)
+                  << " (it has UseDarkTheme=True, so Fcitx 5 shows DarkTheme on a dark desktop)";
+    }
+    std::cout << " and Vertical Candidate List=" << (options.theme.vertical ? "True" : "False")
+              << "\n";
+    switch (applied.reload) {
         case ReloadResult::Reloaded: std::cout << "the running Fcitx 5 reloaded it\n"; return 0;
         case ReloadResult::NotRunning:
             std::cout << "Fcitx 5 is not running: the theme takes effect at its next start\n";
             return 0;
         case ReloadResult::Failed: break;
     }
-    return fail("the running Fcitx 5 did not reload its classic UI (" + applied->reloadProblem +
+    return fail("the running Fcitx 5 did not reload its classic UI (" + applied.reloadProblem +
                 "): the theme takes effect at Fcitx 5's next start");
 }
 

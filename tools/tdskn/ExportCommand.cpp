@@ -49,10 +49,12 @@ int runExportFcitx5(const std::vector<std::string>& args) {
         folder = folder.parent_path();
     }
     const std::string asked = folder.filename().string();
-    if (isReservedThemeName(asked)) {
-        folder.replace_filename(unreservedThemeName(asked));
-        std::cerr << "Fcitx 5 keeps the theme name " << asked
-                  << " for itself: writing the theme as " << folder.filename().string() << "\n";
+    if (const std::string usable = unreservedThemeName(asked); usable != asked) {
+        folder.replace_filename(usable);
+        std::cerr << (isReservedThemeName(asked)
+                          ? "Fcitx 5 keeps the theme name " + asked + " for itself"
+                          : "a theme installed for every user is named " + asked)
+                  << ": writing the theme as " << usable << "\n";
     }
     std::string why;
     switch (writeThemeFolder(theme, folder, a.options.contains("--force"), a.positional[0], &why)) {
