@@ -58,6 +58,11 @@ TEST(SnapshotSaveTest, WritesTheFileTheDocumentsSaveWrites) {
              ASSERT_TRUE(d.loadFromFile(f / "opened.tdskn"));
              d.importPicture(11, pictureFile(f, 11, 200));
          }},
+        {"Fcitx 5 settings kept beside the skin",
+         [](SkinDocument& d, const TemporaryFolder& f) {
+             d.importPicture(9, pictureFile(f, 9, 400));
+             d.fcitxSettings.setText("theme.conf", "[InputPanel/TextMargin]\nLeft=9\n");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
