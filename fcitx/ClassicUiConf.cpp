@@ -43,8 +43,15 @@ std::optional<fs::path> classicUiConfPath() {
 
 std::string selectThemeInText(std::string_view text, std::string_view folderName, bool vertical,
                               bool dark) {
+    return selectThemeInText(text, folderName, vertical, true, dark);
+}
+
+std::string selectThemeInText(std::string_view text, std::string_view folderName, bool vertical,
+                              bool light, bool dark) {
     IniText conf{std::string(text)};
-    conf.set("", "Theme", folderName);
+    if (light) {
+        conf.set("", "Theme", folderName);
+    }
     if (dark) {
         conf.set("", "DarkTheme", folderName);
     }
@@ -75,6 +82,7 @@ std::optional<ClassicUiConf> ClassicUiConf::open(const fs::path& conf, std::stri
             return std::nullopt;
         }
         file.text_.assign(bytes->begin(), bytes->end());
+        file.existed_ = true;
         // The file is replaced through a new file beside it.
         if (::access(file.target_.c_str(), W_OK) != 0 ||
             ::access(file.target_.parent_path().c_str(), W_OK | X_OK) != 0) {

@@ -20,6 +20,9 @@ std::optional<std::filesystem::path> classicUiConfPath();
 // DarkTheme=<folderName> is set the same way.
 std::string selectThemeInText(std::string_view text, std::string_view folderName, bool vertical,
                               bool dark = false);
+// The same for the light theme, the dark theme, or both: Theme and DarkTheme as asked.
+std::string selectThemeInText(std::string_view text, std::string_view folderName, bool vertical,
+                              bool light, bool dark);
 
 // Whether the text asks Fcitx 5.1 to follow the desktop's dark mode (UseDarkTheme=True): it then
 // shows DarkTheme on a dark desktop.
@@ -38,6 +41,7 @@ public:
 
     const std::string& text() const { return text_; }
     const std::filesystem::path& target() const { return target_; }
+    bool existed() const { return existed_; }
 
     // Replaces the file durably with text.
     bool write(std::string_view text, std::string* why) const;
@@ -45,6 +49,7 @@ public:
 private:
     std::filesystem::path target_;
     std::string text_;
+    bool existed_ = false;
 };
 
 // Selects the theme in the file, which need not exist yet, and replaces it durably; with

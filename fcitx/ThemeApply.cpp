@@ -1,5 +1,6 @@
 #include "ThemeApply.h"
 
+#include "ApplyHistory.h"
 #include "ClassicUiConf.h"
 #include "Refusal.h"
 #include "SkinDocument.h"
@@ -31,10 +32,19 @@ InstallResult installFcitxTheme(const SkinDocument& document, const ApplyOptions
         return InstallResult::Failed;
     }
     applied.theme = exportFcitxTheme(document, exported);
-    applied.dark = followsDarkMode(conf->text());
+    applied.followsDarkMode = followsDarkMode(conf->text());
+    applied.light = options.slot != ThemeSlot::Dark;
+    applied.dark = options.slot != ThemeSlot::Light || applied.followsDarkMode;
+    const std::string text = selectThemeInText(conf->text(), applied.name, exported.vertical,
+                                               applied.light, applied.dark);
+    if (options.history != nullptr &&
+        !options.history->KeepBefore(conf->target(), conf->text(), conf->existed(),
+                                     applied.folder, why)) {
+        return InstallResult::Failed;
+    }
     if (writeThemeFolder(applied.theme, applied.folder, true, keep, why) != WriteResult::Written ||
-        !conf->write(
-            selectThemeInText(conf->text(), applied.name, exported.vertical, applied.dark), why)) {
+        !conf->write(text, why) ||
+        (options.history != nullptr && !options.history->Wrote(text, why))) {
         return InstallResult::Failed;
     }
     return InstallResult::Installed;

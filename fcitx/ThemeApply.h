@@ -15,10 +15,23 @@ class SkinDocument;
 
 namespace tandel::fcitx {
 
+class ApplyHistory;
+
+// Which of classicui.conf's themes the skin becomes. Fcitx 5.1 shows DarkTheme on a dark desktop
+// when UseDarkTheme=True.
+enum class ThemeSlot {
+    Light,  // Theme; DarkTheme too when the user's Fcitx follows dark mode, or it is never seen
+    Dark,   // DarkTheme
+    Both,   // Theme and DarkTheme
+};
+
 struct ApplyOptions {
     ExportOptions theme;
+    ThemeSlot slot = ThemeSlot::Light;
     // Replace a theme folder of the same name that the editor did not write.
     bool replaceAnotherTheme = false;
+    // Where what the apply replaces is kept to take it back; null: not kept.
+    ApplyHistory* history = nullptr;
 };
 
 enum class InstallResult {
@@ -32,7 +45,9 @@ struct AppliedTheme {
     std::string name;  // the theme's folder name, as classicui.conf selects it
     std::filesystem::path folder;
     std::filesystem::path conf;  // the classicui.conf it is selected in
-    bool dark = false;           // DarkTheme was set too: the user's Fcitx follows dark mode
+    bool light = false;          // Theme was set
+    bool dark = false;           // DarkTheme was set
+    bool followsDarkMode = false;  // classicui.conf has UseDarkTheme=True
     ReloadResult reload = ReloadResult::NotRunning;
     std::string reloadProblem;  // why a running Fcitx 5 did not take it
 };

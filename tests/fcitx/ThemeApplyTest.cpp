@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 
+#include "ApplyHistory.h"
 #include "IniText.h"
 #include "ScopedEnvironment.h"
 #include "SkinDocument.h"
@@ -245,6 +246,92 @@ TEST(ThemeApplyTest, DarkThemeIsSetWhenFcitxFollowsDarkMode) {
         if (use != nullptr && !dark) {
             EXPECT_NE(text.find("DarkTheme=default-dark"), std::string::npos) << text;
         }
+    }
+}
+
+// Light, dark or both: which of classicui.conf's themes the skin becomes.
+TEST(ThemeApplyTest, TheSkinBecomesTheLightTheDarkOrBothThemes) {
+    const struct {
+        ThemeSlot slot;
+        const char* before;  // classicui.conf
+        const char* after;
+    } cases[] = {
+        {ThemeSlot::Light, "Theme=a\nDarkTheme=b\n",
+         "Theme=水墨\nDarkTheme=b\nVertical Candidate List=False\n"},
+        {ThemeSlot::Dark, "Theme=a\nDarkTheme=b\n",
+         "Theme=a\nDarkTheme=水墨\nVertical Candidate List=False\n"},
+        {ThemeSlot::Both, "Theme=a\n", "Theme=水墨\nDarkTheme=水墨\nVertical Candidate List=False\n"},
+        // Following the desktop's dark mode, a light theme alone would never be seen there.
+        {ThemeSlot::Light, "UseDarkTheme=True\n",
+         "UseDarkTheme=True\nTheme=水墨\nDarkTheme=水墨\nVertical Candidate List=False\n"},
+    };
+    for (const auto& c : cases) {
+        IsolatedHome h;
+        h.write(h.conf(), c.before);
+        SkinDocument document;
+        setFixedText(document.header.name, u"水墨");
+        ApplyOptions options;
+        options.slot = c.slot;
+        std::string why;
+        ASSERT_TRUE(applied(document, options, {}, &why)) << why;
+        EXPECT_EQ(testing::readText(h.conf()), c.after);
+    }
+}
+
+// Several applies are taken back to the state before the first: classicui.conf byte for byte,
+// the folders the applies replaced as they were, and none of those they made.
+TEST(ThemeApplyTest, ApplyingIsTakenBackToTheStateBeforeTheFirstApply) {
+    const struct {
+        const char* what;
+        const char* conf;  // null: no classicui.conf
+        bool changedMeanwhile;
+    } cases[] = {
+        {"no classicui.conf", nullptr, false},
+        {"the user's own file", "# mine\nFont=\"Sans 12\"\n  Theme = x\nTheme=default\n", false},
+        {"a file changed since the applies", "Theme=default\nFont=\"Sans 12\"\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        IsolatedHome h;
+        if (c.conf != nullptr) {
+            h.write(h.conf(), c.conf);
+        }
+        h.write(h.themes() / "墨" / "theme.conf", "someone else's");
+        ApplyHistory history(h.home / "state");
+        SkinDocument ink, other;
+        setFixedText(ink.header.name, u"水墨");
+        setFixedText(other.header.name, u"墨");
+        ApplyOptions options;
+        options.history = &history;
+        std::string why;
+        ASSERT_TRUE(applied(ink, options, {}, &why)) << why;
+        ink.comboH.candText.colour = 0xFF00FF00;
+        ASSERT_TRUE(applied(ink, options, {}, &why)) << why;
+        options.replaceAnotherTheme = true;
+        options.slot = ThemeSlot::Both;
+        ASSERT_TRUE(applied(other, options, {}, &why)) << why;
+        EXPECT_TRUE(history.HasKept());
+        if (c.changedMeanwhile) {
+            IniText text(testing::readText(h.conf()));
+            text.set("", "Font", "Serif 9");
+            h.write(h.conf(), text.text());
+        }
+
+        // Another editor, later: the kept state is files.
+        ApplyHistory later(h.home / "state");
+        ASSERT_TRUE(later.TakeBack(&why)) << why;
+        EXPECT_FALSE(later.HasKept());
+        EXPECT_FALSE(fs::exists(h.themes() / "水墨"));
+        EXPECT_EQ(testing::readText(h.themes() / "墨" / "theme.conf"), "someone else's");
+        if (c.conf == nullptr) {
+            EXPECT_FALSE(fs::exists(h.conf()));
+        } else if (!c.changedMeanwhile) {
+            EXPECT_EQ(testing::readText(h.conf()), c.conf);
+        } else {
+            EXPECT_EQ(testing::readText(h.conf()), "Theme=default\nFont=\"Serif 9\"\n");
+        }
+        EXPECT_FALSE(later.TakeBack(&why));
+        EXPECT_EQ(why, "no apply to Fcitx 5 to take back");
     }
 }
 

@@ -166,11 +166,12 @@ mkdir -p "$user/config/fcitx5/conf"
 printf '# Font\nFont="Sans 13"\nTheme=default\n' >"$user/config/fcitx5/conf/classicui.conf"
 as_user() {
     env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$user/run" XDG_DATA_HOME="$user/data" \
-        XDG_CONFIG_HOME="$user/config" "$@"
+        XDG_CONFIG_HOME="$user/config" XDG_STATE_HOME="$user/state" XDG_DATA_DIRS="$user/system" \
+        "$@"
 }
 check "apply-fcitx5" as_user "$tdskn" apply-fcitx5 "$skin" --vertical
 contains "apply-fcitx5 says where" "installed the Fcitx 5 theme 水墨江南 in $user/data/fcitx5/themes/水墨江南"
-contains "apply-fcitx5 says when" "Fcitx 5 is not running: the theme takes effect at its next start"
+contains "apply-fcitx5 says when" "Fcitx 5 is not running: it takes effect at its next start"
 [ -s "$user/data/fcitx5/themes/水墨江南/theme.conf" ] ||
     { echo "FAILED: apply-fcitx5 installed no theme"; failures=$((failures + 1)); }
 [ "$(cat "$user/config/fcitx5/conf/classicui.conf")" = "$(printf '# Font\nFont="Sans 13"\nTheme=水墨江南\nVertical Candidate List=True')" ] ||
@@ -180,6 +181,22 @@ grep -qF "not exported: the status bar" "$work/err" ||
 refuse "apply-fcitx5 of a damaged skin" "zlib stream" as_user "$tdskn" apply-fcitx5 "$work/cut.tdskn" --name cut
 [ ! -e "$user/data/fcitx5/themes/cut" ] || { echo "FAILED: a refused apply made its folder"; failures=$((failures + 1)); }
 refuse "apply-fcitx5 with a folder" "expected one skin file" "$tdskn" apply-fcitx5 "$skin" "$work/t4"
+check "apply-fcitx5 --dark" as_user "$tdskn" apply-fcitx5 "$skin" --dark
+contains "apply-fcitx5 --dark says when Fcitx shows it" "only with UseDarkTheme=True"
+grep -qxF "DarkTheme=水墨江南" "$user/config/fcitx5/conf/classicui.conf" ||
+    { echo "FAILED: apply-fcitx5 --dark did not set DarkTheme"; failures=$((failures + 1)); }
+refuse "apply-fcitx5 --dark --both" "exclude each other" as_user "$tdskn" apply-fcitx5 "$skin" --dark --both
+mkdir -p "$user/data/fcitx5/themes/someone"
+echo mine >"$user/data/fcitx5/themes/someone/theme.conf"
+refuse "apply-fcitx5 over someone else's theme" "add --force" \
+    as_user "$tdskn" apply-fcitx5 "$skin" --name someone
+check "apply-fcitx5 --force" as_user "$tdskn" apply-fcitx5 "$skin" --name someone --force
+check "apply-fcitx5 --undo" as_user "$tdskn" apply-fcitx5 --undo
+[ "$(cat "$user/config/fcitx5/conf/classicui.conf")" = "$(printf '# Font\nFont="Sans 13"\nTheme=default')" ] ||
+    { echo "FAILED: apply-fcitx5 --undo did not put classicui.conf back"; cat "$user/config/fcitx5/conf/classicui.conf"; failures=$((failures + 1)); }
+[ "$(cat "$user/data/fcitx5/themes/someone/theme.conf")" = mine ] && [ ! -e "$user/data/fcitx5/themes/水墨江南" ] ||
+    { echo "FAILED: apply-fcitx5 --undo did not put the theme folders back"; failures=$((failures + 1)); }
+refuse "apply-fcitx5 --undo again" "no apply to Fcitx 5 to take back" as_user "$tdskn" apply-fcitx5 --undo
 # A Fcitx 5 theme as a new skin: the skin opens, the notices one a line, and the refusals write
 # nothing.
 check "import-fcitx5 --help" "$tdskn" import-fcitx5 --help
