@@ -3,18 +3,16 @@
 #include "FileBytes.h"
 
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <future>
 
+#include "ListeningSocket.h"
 #include "TestFiles.h"
 
 namespace tandel {
@@ -67,14 +65,9 @@ const ReadCase kReadCases[] = {
      "device"},
     {"a socket",
      [](const testing::TemporaryFolder& folder) {
-         const fs::path path = folder / "socket";
-         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-         sockaddr_un address{};
-         address.sun_family = AF_UNIX;
-         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-         EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-         ::close(fd);
-         return path;
+         // The name stays a socket when it is closed.
+         EXPECT_TRUE(testing::ListeningSocket(folder / "socket").listening());
+         return folder / "socket";
      },
      false, "socket"},
     {"a missing file", [](const testing::TemporaryFolder& folder) { return folder / "none"; },

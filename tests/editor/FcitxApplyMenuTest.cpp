@@ -9,13 +9,8 @@
 #include <QTest>
 #include <filesystem>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cstring>
-
 #include "EditorFixture.h"
+#include "ListeningSocket.h"
 #include "ScopedEnvironment.h"
 
 namespace tandel {
@@ -211,14 +206,9 @@ TEST_F(FcitxApplyMenuTest, AThemeTheEditorDidNotWriteIsReplacedOnlyWhenTheAuthor
 // A session bus that takes the connection and never answers holds up neither the save nor the
 // window: the save is done and said at once, the apply's outcome comes when the reload gives up.
 TEST_F(FcitxApplyMenuTest, ASaveIsNotHeldUpByABusThatNeverAnswers) {
-    const fs::path socketPath = folder / "bus";
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);
-    env_.Set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socketPath.string());
+    const testing::ListeningSocket bus(folder / "bus");
+    ASSERT_TRUE(bus.listening());
+    env_.Set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (folder / "bus").string());
     window->OpenFile(skinFile("a.tdskn", u"水墨江南"));
     item(kApplyOnSave)->setChecked(true);
     services.messages.clear();
@@ -228,7 +218,6 @@ TEST_F(FcitxApplyMenuTest, ASaveIsNotHeldUpByABusThatNeverAnswers) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return services.messages.size() == 2; }, 6000));
     EXPECT_TRUE(services.messages.back().text.contains(QStringLiteral("未能重新载入")))
         << services.messages.back().text.toStdString();
-    ::close(listener);
 }
 
 }  // namespace

@@ -708,12 +708,7 @@ TEST(FcitxExportTest, HalfTransparentPixelsKeepTheirColour) {
     document.setPictureData(kFocusPictureSlot, still);
     document.setPictureData(26, still);
     document.pictureIncluded[26] = 1;
-    ImageElement& overlay = document.comboH.customPictures[0];
-    overlay.alignment = kTopLeft;
-    overlay.x = 4;
-    overlay.y = 4;
-    overlay.width = 2;
-    overlay.height = 1;
+    document.comboH.customPictures[0] = {kTopLeft, 4, 4, 2, 1, 26};
     for (auto [button, slot] : {std::pair{&document.comboH.prevPageButton, 17},
                                 std::pair{&document.comboH.nextPageButton, 16}}) {
         document.setPictureData(slot, strip);

@@ -89,59 +89,6 @@ Margins marginsOf(const TextElement& e) {
     return {e.marginTop, e.marginBottom, e.marginLeft, e.marginRight};
 }
 
-TEST(ThemeIniTest, ReadsAsFcitxReads) {
-    const std::string text =
-        "# a comment\n"
-        "[Metadata]\n"
-        "Name[zh_CN]=默认\n"
-        "Name = Plain  \n"
-        "Description=\"Two words \\\"quoted\\\"\"\n"
-        "Escaped=a\\\\b\\nc\n"
-        "\n"
-        "[InputPanel/Background]\r\n"
-        "Image=panel.png\r\n"
-        "[Metadata]\n"
-        "Author=Someone\n"
-        "Name=Later wins\n";
-    std::optional<IniFile> ini = IniFile::parse(text, FcitxVersion::V5_0, nullptr);
-    ASSERT_TRUE(ini);
-    const Conf fcitx = readWithFcitx(text);
-    for (const auto& [section, keys] : fcitx) {
-        for (const auto& [key, value] : keys) {
-            const std::string* ours = ini->find(section, key);
-            ASSERT_NE(ours, nullptr) << section << "/" << key;
-            EXPECT_EQ(*ours, value) << section << "/" << key;
-        }
-    }
-    EXPECT_EQ(*ini->find("Metadata", "Name"), "Later wins");
-    EXPECT_EQ(*ini->find("Metadata", "Description"), "Two words \"quoted\"");
-    EXPECT_EQ(*ini->find("Metadata", "Escaped"), "a\\b\nc");
-    EXPECT_TRUE(ini->hasSectionUnder("InputPanel"));
-    EXPECT_FALSE(ini->hasSectionUnder("Input"));
-    EXPECT_FALSE(ini->hasSectionUnder("Menu"));
-}
-
-TEST(ThemeIniTest, RefusesTextThatIsNotUtf8) {
-    const struct {
-        std::string bytes;
-        bool utf8;
-    } cases[] = {
-        {"Name=plain", true},
-        {"Name=\xe9\xbb\x98\xe8\xae\xa4", true},  // 默认
-        {"Name=\xf0\x9f\x98\x80", true},          // U+1F600
-        {"Name=\xc4\xac\xc8\xcf", false},         // 默认 in GBK
-        {"Name=\xc0\xaf", false},                 // an overlong "/"
-        {"Name=\xed\xa0\x80", false},             // a surrogate
-        {"Name=\xe9\xbb", false},                 // cut short
-        {"Name=\xf4\x90\x80\x80", false},         // past U+10FFFF
-    };
-    for (const auto& c : cases) {
-        std::string why;
-        EXPECT_EQ(IniFile::parse(c.bytes, FcitxVersion::V5_0, &why).has_value(), c.utf8) << c.bytes;
-        EXPECT_EQ(why.empty(), c.utf8);
-    }
-}
-
 TEST(FcitxImportTest, BackgroundImageWithItsMarginsAsStretchBands) {
     TemporaryFolder temp;
     const std::vector<std::uint8_t> panel = pngBytes(30, 20, 0xFF112233);
@@ -803,12 +750,7 @@ TEST(FcitxImportTest, OneEditChangesExactlyItsKeys) {
          [&](SkinDocument& d) {
              d.pictures[26].adopt(otherPicture);
              d.pictureIncluded[26] = 1;
-             ImageElement& e = d.comboH.customPictures[0];
-             e.alignment = kTopLeft;
-             e.x = 3;
-             e.y = 2;
-             e.width = 12;
-             e.height = 10;
+             d.comboH.customPictures[0] = {kTopLeft, 3, 2, 12, 10, 26};
          },
          {"InputPanel/Background/Overlay", "InputPanel/Background/Gravity",
           "InputPanel/Background/OverlayOffsetX", "InputPanel/Background/OverlayOffsetY"}},

@@ -2,18 +2,14 @@
 // themes, selected, and said to take effect at the next start.
 #include "ThemeApply.h"
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <functional>
 
 #include "ApplyHistory.h"
 #include "IniText.h"
+#include "ListeningSocket.h"
 #include "ScopedEnvironment.h"
 #include "SkinDocument.h"
 #include "TestFiles.h"
@@ -338,22 +334,16 @@ TEST(ThemeApplyTest, ApplyingIsTakenBackToTheStateBeforeTheFirstApply) {
 // A bus that takes the connection and never answers does not hold the apply past its limit.
 TEST(FcitxControllerTest, ABusThatNeverAnswersEndsTheReloadInItsTime) {
     TemporaryFolder folder;
-    const fs::path socketPath = folder / "bus";
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);
+    const testing::ListeningSocket bus(folder / "bus");
+    ASSERT_TRUE(bus.listening());
     ScopedEnvironment env;
-    env.Set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socketPath.string());
+    env.Set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (folder / "bus").string());
     std::string why;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(reloadAddonConfig("classicui", &why, 300), ReloadResult::Failed);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_NE(why.find("no answer from the session bus within 300 ms"), std::string::npos) << why;
     EXPECT_LT(took, std::chrono::seconds(2)) << "the limit holds";
-    ::close(listener);
 }
 
 }  // namespace

@@ -83,8 +83,23 @@ TEST(FcitxValuesTest, BoolsAreExactlyTrueOrFalse) {
     EXPECT_EQ(readFcitxBool("1"), std::nullopt);
 }
 
+// Every key the installed Fcitx reads, ours reads with the same value, and no other.
 TEST(ThemeIniTest, Version50ReadsLinesAsTheInstalledFcitx) {
-    const std::string text =
+    const std::string texts[] = {
+        "# a comment\n"
+        "[Metadata]\n"
+        "Name[zh_CN]=默认\n"
+        "Name = Plain  \n"
+        "Description=\"Two words \\\"quoted\\\"\"\n"
+        "Escaped=a\\\\b\\nc\n"
+        "\n"
+        "[InputPanel/Background]\r\n"
+        "Image=panel.png\r\n"
+        "[Metadata]\n"
+        "Author=Someone\n"
+        "Name=Later wins\n",
+        // A key spelled as a path in its parent's section is the same key; unknown escapes drop
+        // the line; a section's name keeps its blanks.
         "[InputPanel]\n"
         "Background/Image=via path.png\n"
         "Tab=a\\tb\n"
@@ -95,24 +110,56 @@ TEST(ThemeIniTest, Version50ReadsLinesAsTheInstalledFcitx) {
         "[InputPanel/Background]\n"
         "Color=#ff0000\n"
         "[InputPanel]\n"
-        "Background/Color=#00ff00\n";
-    std::optional<IniFile> ini = IniFile::parse(text, FcitxVersion::V5_0, nullptr);
-    ASSERT_TRUE(ini);
-    const Conf fcitx = readWithFcitx(text);
-    std::size_t keys = 0;
-    for (const auto& [section, entries] : fcitx) {
-        for (const auto& [key, value] : entries) {
-            ++keys;
-            const std::string* ours = ini->find(section, key);
-            ASSERT_NE(ours, nullptr) << section << "/" << key;
-            EXPECT_EQ(*ours, value) << section << "/" << key;
+        "Background/Color=#00ff00\n",
+    };
+    for (const std::string& text : texts) {
+        std::optional<IniFile> ini = IniFile::parse(text, FcitxVersion::V5_0, nullptr);
+        ASSERT_TRUE(ini);
+        std::size_t keys = 0;
+        for (const auto& [section, entries] : readWithFcitx(text)) {
+            for (const auto& [key, value] : entries) {
+                ++keys;
+                const std::string* ours = ini->find(section, key);
+                ASSERT_NE(ours, nullptr) << section << "/" << key;
+                EXPECT_EQ(*ours, value) << section << "/" << key;
+            }
         }
+        EXPECT_EQ(ini->values().size(), keys);
     }
-    EXPECT_EQ(ini->values().size(), keys);
-    EXPECT_EQ(*ini->find("InputPanel/Background", "Image"), "via path.png");
-    EXPECT_EQ(*ini->find("InputPanel/Background", "Color"), "#00ff00");
-    EXPECT_EQ(ini->find("InputPanel", "Tab"), nullptr);
-    EXPECT_EQ(*ini->find(" InputPanel ", "Spaced"), "1");
+    // Read off the texts by eye: the last of equal keys, escapes undone, paths alike.
+    const IniFile first = *IniFile::parse(texts[0], FcitxVersion::V5_0, nullptr);
+    EXPECT_EQ(*first.find("Metadata", "Name"), "Later wins");
+    EXPECT_EQ(*first.find("Metadata", "Description"), "Two words \"quoted\"");
+    EXPECT_EQ(*first.find("Metadata", "Escaped"), "a\\b\nc");
+    EXPECT_TRUE(first.hasSectionUnder("InputPanel"));
+    EXPECT_FALSE(first.hasSectionUnder("Input"));
+    EXPECT_FALSE(first.hasSectionUnder("Menu"));
+    const IniFile second = *IniFile::parse(texts[1], FcitxVersion::V5_0, nullptr);
+    EXPECT_EQ(*second.find("InputPanel/Background", "Image"), "via path.png");
+    EXPECT_EQ(*second.find("InputPanel/Background", "Color"), "#00ff00");
+    EXPECT_EQ(second.find("InputPanel", "Tab"), nullptr);
+    EXPECT_EQ(*second.find(" InputPanel ", "Spaced"), "1");
+}
+
+TEST(ThemeIniTest, RefusesTextThatIsNotUtf8) {
+    const struct {
+        std::string bytes;
+        bool utf8;
+    } cases[] = {
+        {"Name=plain", true},
+        {"Name=\xe9\xbb\x98\xe8\xae\xa4", true},  // 默认
+        {"Name=\xf0\x9f\x98\x80", true},          // U+1F600
+        {"Name=\xc4\xac\xc8\xcf", false},         // 默认 in GBK
+        {"Name=\xc0\xaf", false},                 // an overlong "/"
+        {"Name=\xed\xa0\x80", false},             // a surrogate
+        {"Name=\xe9\xbb", false},                 // cut short
+        {"Name=\xf4\x90\x80\x80", false},         // past U+10FFFF
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_EQ(IniFile::parse(c.bytes, FcitxVersion::V5_0, &why).has_value(), c.utf8) << c.bytes;
+        EXPECT_EQ(why.empty(), c.utf8);
+    }
 }
 
 TEST(ThemeIniTest, Version51TakesUnquotedValuesAsTheyStand) {
