@@ -125,10 +125,13 @@ public:
     FcitxTheme build() {
         writing_ = true;
         decide();
-        if (kept_ != nullptr) {
+        if (mapped()) {
             mergeWithKept();
         } else {
             theme_.text = theme_.conf.text();
+            if (kept_ != nullptr) {
+                overlayKept();
+            }
         }
         writeFont();
         listWhatIsLeftOut();
@@ -158,7 +161,7 @@ private:
         }
         writeHighlight();
         writeTextPlacement();
-        if (kept_ == nullptr) {
+        if (!mapped()) {
             writeMenu();
         }
     }
@@ -181,7 +184,7 @@ private:
         decided_.push_back({std::move(section), std::move(key), std::move(value), std::move(print),
                             std::move(picture), part});
         const DecidedKey& k = decided_.back();
-        if (kept_ == nullptr && writing_ && k.value &&
+        if (!mapped() && writing_ && k.value &&
             (!k.picture || addDecidedPicture(k, *k.value))) {
             theme_.conf.set(k.section, k.key, *k.value);
         }
@@ -198,7 +201,7 @@ private:
 
     // A key only a theme made without a kept one gets from the skin.
     void plain(std::string_view section, std::string_view key, std::string_view value) {
-        if (kept_ == nullptr && writing_) {
+        if (!mapped() && writing_) {
             theme_.conf.set(section, key, value);
         }
     }
@@ -229,7 +232,7 @@ private:
     // since the skin took its text from there.
     std::string localisedKey(const char* key) const {
         const std::string chinese = std::string(key) + "[zh_CN]";
-        return kept_ != nullptr && kept_->ini.find("Metadata", chinese) != nullptr ? chinese
+        return mapped() && kept_->ini.find("Metadata", chinese) != nullptr ? chinese
                                                                                    : key;
     }
 
@@ -347,7 +350,7 @@ private:
                            bands.bottom + pad.bottom};
         decidedEdges(std::string(kBackground) + "/Margin", margin);
         // On X11 Fcitx puts the panel less this margin at the caret.
-        if (kept_ != nullptr) {
+        if (mapped()) {
             const Edges shadow = kept_->config.inputPanel.shadowMargin;
             decidedEdges("InputPanel/ShadowMargin",
                          {shadow.left + pad.left, shadow.top + pad.top, shadow.right + pad.right,
@@ -476,7 +479,7 @@ private:
         const TextElement& comp = window_.compText;
         const TextElement& cand = window_.candText;
         const Edges& pad = padding_;
-        if (kept_ != nullptr) {
+        if (mapped()) {
             const Edges& t = kept_->config.inputPanel.textMargin;
             const Edges content{std::max(0, cand.marginLeft - t.left) + pad.left,
                                 std::max(0, comp.marginTop - t.top) + pad.top,
@@ -595,10 +598,30 @@ private:
             text.set(k.section, k.key, value);
         }
         theme_.text = text.text();
+        addKeptPictures(written);
+    }
+
+    // Settings the author gave a skin that never came from a theme: each of their keys over the
+    // skin's own, and the pictures they name from the settings.
+    void overlayKept() {
+        IniText text(theme_.text);
+        for (const auto& [path, value] : kept_->ini.values()) {
+            const std::size_t slash = path.rfind('/');
+            text.set(slash == std::string::npos ? "" : path.substr(0, slash),
+                     slash == std::string::npos ? path : path.substr(slash + 1), value);
+        }
+        theme_.text = text.text();
+        addKeptPictures({});
+    }
+
+    // Every picture the theme's text names that the settings keep, but those named in written.
+    void addKeptPictures(const std::vector<std::string>& written) {
         std::optional<IniFile> ini = IniFile::parse(theme_.text, FcitxVersion::V5_1, nullptr);
         const ThemeConfig config = readThemeConfig(*ini, FcitxVersion::V5_1);
         for (const std::string& name : pictureNames(config)) {
-            if (std::find(written.begin(), written.end(), name) != written.end()) {
+            const bool made = std::any_of(theme_.pictures.begin(), theme_.pictures.end(),
+                                          [&](const ThemeFile& f) { return f.name == name; });
+            if (made || std::find(written.begin(), written.end(), name) != written.end()) {
                 continue;
             }
             if (const std::vector<std::uint8_t>* bytes = kept_->picture(name)) {
@@ -682,6 +705,9 @@ private:
 
     const SkinDocument& document_;
     const ExportOptions& options_;
+    // The kept theme: with the import's fingerprints it is the theme itself, the skin deciding
+    // only its keys; without, settings the author gave the skin's own theme.
+    bool mapped() const { return kept_ != nullptr && kept_->imported; }
     const KeptTheme* kept_;
     const ComboSection& window_;
     const int combo_;
@@ -702,7 +728,10 @@ FcitxTheme exportFcitxTheme(const SkinDocument& document, const ExportOptions& o
 
 std::map<std::string, std::string> themeFingerprints(const SkinDocument& document,
                                                      const KeptTheme& kept) {
-    return ThemeBuilder(document, {}, &kept).fingerprints();
+    // The keys the skin decides for an imported theme, whether or not its fingerprints exist yet.
+    KeptTheme imported = kept;
+    imported.imported = true;
+    return ThemeBuilder(document, {}, &imported).fingerprints();
 }
 
 PanelMargins panelMargins(const WindowHeader& header, const TextElement& composition,

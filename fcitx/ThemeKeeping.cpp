@@ -39,11 +39,13 @@ std::optional<KeptTheme> keptTheme(const FcitxSettings& settings) {
     if (!ini) {
         return std::nullopt;
     }
-    KeptTheme kept{std::string(textOf(*conf)), *ini, readThemeConfig(*ini, FcitxVersion::V5_1), {}, &settings};
+    KeptTheme kept{std::string(textOf(*conf)), *ini, readThemeConfig(*ini, FcitxVersion::V5_1),
+                   {}, &settings, false};
     if (const std::vector<std::uint8_t>* prints = settings.find(kKeptFingerprints)) {
         if (std::optional<IniFile> read =
                 IniFile::parse(textOf(*prints), FcitxVersion::V5_1, nullptr)) {
             kept.fingerprints = read->values();
+            kept.imported = true;
         }
     }
     return kept;

@@ -35,9 +35,13 @@ struct KeptTheme {
     ThemeConfig config;
     std::map<std::string, std::string> fingerprints;  // by key path
     const FcitxSettings* settings = nullptr;           // the pictures
+    // Whether the theme came from an import, which leaves fingerprints; else the settings are
+    // keys the author gave a skin of the editor's own.
+    bool imported = false;
 
     // The kept picture of that name, or null.
     const std::vector<std::uint8_t>* picture(std::string_view name) const;
+
 };
 
 // The theme the settings keep; nothing when they keep none.

@@ -726,6 +726,25 @@ TEST(FcitxExportTest, HalfTransparentPixelsKeepTheirColour) {
     }
 }
 
+// Fcitx 5 settings an author gives a skin of the editor's own (not an imported theme) go over
+// the skin's own keys, and the pictures they name come from the settings.
+TEST(FcitxExportTest, SettingsOfTheSkinsOwnGoOverItsKeys) {
+    SkinDocument document;
+    document.fcitxSettings.setText(
+        "theme.conf", "[InputPanel/TextMargin]\nLeft=20\n[Menu/Background]\nImage=mine.png\n");
+    document.fcitxSettings.set("pictures/mine.png", pngBytes(4, 4, 0x10203040));
+    const FcitxTheme theme = exportFcitxTheme(document, {});
+    expectSoundTheme(theme);
+    const Conf conf = readWithFcitx(theme.text);
+    const Conf plain = readWithFcitx(exportFcitxTheme(SkinDocument(), {}).text);
+    EXPECT_EQ(conf.at("InputPanel/TextMargin").at("Left"), "20");
+    EXPECT_EQ(conf.at("InputPanel/TextMargin").at("Right"),
+              plain.at("InputPanel/TextMargin").at("Right"));
+    EXPECT_EQ(conf.at("Menu/Background").at("Image"), "mine.png");
+    EXPECT_EQ(pictureFile(theme, "mine.png"), pngBytes(4, 4, 0x10203040));
+    EXPECT_EQ(conf.at("InputPanel").at("NormalColor"), plain.at("InputPanel").at("NormalColor"));
+}
+
 TEST(FcitxExportTest, MenuMarksArePicturesInTheMenuTextColour) {
     SkinDocument document;
     document.comboH.candText.colour = 0xFF20A040;  // COLORREF: red 0x40, green 0xA0, blue 0x20
