@@ -8,25 +8,12 @@
 #include "FileBytes.h"
 #include "Refusal.h"
 #include "ThemeConf.h"
+#include "ThemeIni.h"
 #include "Xdg.h"
 
 namespace fs = std::filesystem;
 
 namespace tandel::fcitx {
-namespace {
-
-// The blanks Fcitx 5 trims a line of (isspace).
-constexpr std::string_view kConfBlanks = " \t\n\v\f\r";
-
-std::string_view trimConfLine(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(kConfBlanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return line.substr(first, line.find_last_not_of(kConfBlanks) - first + 1);
-}
-
-}  // namespace
 
 std::optional<fs::path> classicUiConfPath() {
     std::optional<fs::path> config = platform::XdgBaseFolder("XDG_CONFIG_HOME", ".config");
@@ -56,7 +43,7 @@ std::string selectThemeInText(std::string_view text, std::string_view folderName
         const std::size_t end = text.find('\n');
         const std::string_view raw = text.substr(0, end == std::string_view::npos ? end : end + 1);
         text.remove_prefix(raw.size());
-        const std::string_view line = trimConfLine(raw);
+        const std::string_view line = trimmedIniLine(raw);
         if (line.empty() || line.front() == '#') {
             out += raw;
             continue;
@@ -103,6 +90,18 @@ std::string selectThemeInText(std::string_view text, std::string_view folderName
     }
     out.insert(at, added);
     return out;
+}
+
+std::optional<std::string> classicUiFont(const fs::path& conf, FcitxVersion version) {
+    const std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(conf, kClassicUiConfLimit);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    const std::optional<IniFile> ini = IniFile::parse(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), version,
+        nullptr);
+    const std::string* font = ini ? ini->find("", "Font") : nullptr;
+    return font ? std::optional<std::string>(*font) : std::nullopt;
 }
 
 bool selectTheme(const fs::path& conf, std::string_view folderName, bool vertical,
