@@ -1,6 +1,7 @@
 #include "FcitxView.h"
 
 #include <cmath>
+#include <sstream>
 
 #include "BackgroundPainting.h"
 #include "Refusal.h"
@@ -144,9 +145,10 @@ std::optional<ViewPicture> FcitxView::draw(const PanelTheme& theme, const PanelC
             cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture->width(), picture->height()));
     }
     if (!picture || cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        refuse(why, "the window, " + std::to_string(geometry.window.cx) + " x " +
-                        std::to_string(geometry.window.cy) + " pixels at scale " +
-                        std::to_string(settings.scale) + ", is too large to draw");
+        std::ostringstream problem;
+        problem << "the window, " << geometry.window.cx << " x " << geometry.window.cy
+                << " pixels at scale " << settings.scale << ", is too large to draw";
+        refuse(why, problem.str());
         return std::nullopt;
     }
     picture->setHasAlpha(true);

@@ -68,6 +68,9 @@ void PanelText::setUp(const Setup& setup) {
     pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap_.get()),
                                         dpi > 0 ? dpi : fontMapDpi_);
     pango_cairo_context_set_resolution(context_.get(), dpi);
+    // Pango keeps the context's font metrics until told the context changed; a resolution of
+    // its own does not tell it.
+    pango_context_changed(context_.get());
     const DescriptionPtr description(pango_font_description_from_string(setup.font.c_str()));
     pango_context_set_font_description(context_.get(), description.get());
     pango_context_set_language(context_.get(),
