@@ -189,15 +189,12 @@ class FcitxSession:
     def panel(self):
         """The input panel's window on the screen as (x, y, width, height), or None while it is
         not shown."""
-        for window in self.xdotool("search", "--name", PANEL_TITLE).split():
-            info = dict(line.strip().split(": ", 1) for line in
-                        self.run("xwininfo", "-id", window).stdout.splitlines()
-                        if ": " in line)
-            if info.get("Map State") == "IsViewable":
-                return tuple(int(info[key]) for key in ("Absolute upper-left X",
-                                                        "Absolute upper-left Y", "Width",
-                                                        "Height"))
-        return None
+        windows = self.xdotool("search", "--onlyvisible", "--name", PANEL_TITLE).split()
+        if not windows:
+            return None
+        geometry = dict(line.split("=") for line in
+                        self.xdotool("getwindowgeometry", "--shell", windows[0]).split())
+        return tuple(int(geometry[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
 
     def shown_panel(self, path, timeout=6):
         """Waits until the panel is shown and drawn alike in two screenshots in a row; returns

@@ -27,7 +27,7 @@ import sys
 import tempfile
 import time
 
-from fcitx_session import Failure, FcitxSession, crop, picture_size, rgb_pixels
+from fcitx_session import Failure, FcitxSession, picture_size, rgb_pixels
 
 SKIPPED = 77
 SYSTEM_THEMES = "/usr/share/fcitx5/themes"
