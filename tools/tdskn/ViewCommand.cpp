@@ -128,6 +128,25 @@ std::unique_ptr<ThemeFiles> themeFiles(const Arguments& a, std::string& problem)
     return files;
 }
 
+// The files the drawing reads: the skin, or the theme's theme.conf and pictures.
+std::vector<fs::path> inputsOf(const Arguments& a, const PanelTheme& theme) {
+    const fs::path source = a.positional[0];
+    std::error_code error;
+    if (!fs::is_directory(source, error)) {
+        return {source};
+    }
+    std::vector<fs::path> inputs = {source / "theme.conf"};
+    const InputPanelConfig& panel = theme.config.inputPanel;
+    for (const std::string* name :
+         {&panel.background.image, &panel.background.overlay, &panel.highlight.image,
+          &panel.highlight.overlay, &panel.prev.image, &panel.next.image}) {
+        if (const std::optional<fs::path> relative = themeRelativeName(*name)) {
+            inputs.push_back(source / *relative);
+        }
+    }
+    return inputs;
+}
+
 }  // namespace
 
 int runRenderFcitx5(const std::vector<std::string>& args) {
@@ -183,6 +202,12 @@ int runRenderFcitx5(const std::vector<std::string>& args) {
         return fail(problem);
     }
     const std::string& out = a.options["-o"];
+    for (const fs::path& input : inputsOf(a, *theme)) {
+        std::error_code error;
+        if (fs::equivalent(out, input, error)) {
+            return fail("refusing to write over the input file " + input.string());
+        }
+    }
     const Bitmap& picture = drawn->picture;
     const std::optional<std::vector<std::uint8_t>> png =
         writeFastPng(picture, picture.width(), picture.height(), true);
