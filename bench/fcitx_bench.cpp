@@ -32,7 +32,10 @@ std::optional<PanelTheme> heavySkinTheme() {
     return loadPanelTheme(files, FcitxVersion::V5_1, nullptr);
 }
 
-void drawPanel(benchmark::State& state, const std::optional<PanelTheme>& theme) {
+// The theme Load gives, loaded once, drawn (horizontal, or vertical with the argument 1).
+template <std::optional<PanelTheme> (*Load)()>
+void BM_FcitxView(benchmark::State& state) {
+    static const std::optional<PanelTheme> theme = Load();
     if (!theme) {
         state.SkipWithError("the theme could not be loaded");
         return;
@@ -46,22 +49,12 @@ void drawPanel(benchmark::State& state, const std::optional<PanelTheme>& theme) 
         benchmark::DoNotOptimize(picture);
     }
 }
-
-void BM_FcitxViewMaterialTheme(benchmark::State& state) {
-    static const std::optional<PanelTheme> theme = materialTheme();
-    drawPanel(state, theme);
-}
-BENCHMARK(BM_FcitxViewMaterialTheme)
+BENCHMARK_TEMPLATE(BM_FcitxView, materialTheme)
     ->ArgName("vertical")
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
-
-void BM_FcitxViewHeavySkinTheme(benchmark::State& state) {
-    static const std::optional<PanelTheme> theme = heavySkinTheme();
-    drawPanel(state, theme);
-}
-BENCHMARK(BM_FcitxViewHeavySkinTheme)
+BENCHMARK_TEMPLATE(BM_FcitxView, heavySkinTheme)
     ->ArgName("vertical")
     ->Arg(0)
     ->Arg(1)

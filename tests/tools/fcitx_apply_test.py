@@ -22,7 +22,7 @@ import sys
 import tempfile
 import time
 
-from fcitx_session import WIDTH, Failure, FcitxSession
+from fcitx_session import WIDTH, Failure, FcitxSession, run_checks
 
 SKIPPED = 77
 FIRST, SECOND = (0xFF, 0x00, 0xFF), (0x00, 0xC0, 0x60)
@@ -83,6 +83,45 @@ def panel_pixels(pixels, top):
     return sum(1 for at in range(start, len(pixels), 3) if pixels[at:at + 3] != b"\0\0\0")
 
 
+def check_applies(run, tdskn, paint, shots):
+    """The steps of the module's description; 0 when every one holds."""
+    skin = os.path.join(run.home, "live.tdskn")
+    for command in ([tdskn, "new", skin, "--name", "tandel-live"],
+                    [paint, skin, "%02x%02x%02x" % FIRST]):
+        subprocess.run(command, check=True, capture_output=True, timeout=60)
+    run.display()
+    run.bus()
+
+    run.apply(tdskn, skin, "Fcitx 5 is not running: the theme takes effect at its next start")
+    impostor = run.start([sys.executable, "-c", IMPOSTOR])
+    run.wait_for_name("the bus name's holder", impostor)
+    out = run.run(tdskn, "apply-fcitx5", skin, "--name", "tandel-live")
+    if out.returncode != 1 or "did not reload its classic UI" not in out.stderr:
+        raise Failure("apply-fcitx5 did not say the reload failed:\n" + out.stdout + out.stderr)
+    impostor.terminate()
+    impostor.wait()
+    run.wait_for_name("the bus name's holder gone")
+    os.remove(run.conf)  # Fcitx 5 starts with its default theme
+
+    run.start_fcitx()
+    run.start_field()
+
+    before = run.candidates("1-default-theme")
+    if count(before, FIRST) > 0:
+        raise Failure("the default theme's window already shows the skin's colour")
+
+    run.apply(tdskn, skin, "the running Fcitx 5 reloaded it")
+    run.candidates("2-applied", FIRST)
+
+    subprocess.run([paint, skin, "%02x%02x%02x" % SECOND], check=True, timeout=60)
+    run.apply(tdskn, skin, "the running Fcitx 5 reloaded it")
+    again = run.candidates("3-applied-again", SECOND)
+    if count(again, FIRST) > 0:
+        raise Failure("the window applied again still shows the first colour")
+    print("fcitx5 apply: all checks passed; screenshots in", shots)
+    return 0
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__, file=sys.stderr)
@@ -94,52 +133,8 @@ def main():
     os.makedirs(shots, exist_ok=True)
     with tempfile.TemporaryDirectory() as home:
         run = Run(home, shots)
-        try:
-            run.write_settings()
-            skin = os.path.join(home, "live.tdskn")
-            for command in ([tdskn, "new", skin, "--name", "tandel-live"],
-                            [paint, skin, "%02x%02x%02x" % FIRST]):
-                subprocess.run(command, check=True, capture_output=True, timeout=60)
-            run.display()
-            run.bus()
-
-            run.apply(tdskn, skin,
-                      "Fcitx 5 is not running: the theme takes effect at its next start")
-            impostor = run.start([sys.executable, "-c", IMPOSTOR])
-            run.wait_for_name("the bus name's holder", impostor)
-            out = run.run(tdskn, "apply-fcitx5", skin, "--name", "tandel-live")
-            if out.returncode != 1 or "did not reload its classic UI" not in out.stderr:
-                raise Failure("apply-fcitx5 did not say the reload failed:\n" + out.stdout +
-                              out.stderr)
-            impostor.terminate()
-            impostor.wait()
-            run.wait_for_name("the bus name's holder gone")
-            os.remove(run.conf)  # Fcitx 5 starts with its default theme
-
-            run.start_fcitx()
-            run.start_field()
-
-            before = run.candidates("1-default-theme")
-            if count(before, FIRST) > 0:
-                raise Failure("the default theme's window already shows the skin's colour")
-
-            run.apply(tdskn, skin, "the running Fcitx 5 reloaded it")
-            run.candidates("2-applied", FIRST)
-
-            subprocess.run([paint, skin, "%02x%02x%02x" % SECOND], check=True, timeout=60)
-            run.apply(tdskn, skin, "the running Fcitx 5 reloaded it")
-            again = run.candidates("3-applied-again", SECOND)
-            if count(again, FIRST) > 0:
-                raise Failure("the window applied again still shows the first colour")
-            if run.fcitx.poll() is not None:
-                raise Failure("Fcitx 5 stopped")
-        except Failure as failure:
-            print("FAILED:", failure)
-            return 1
-        finally:
-            run.stop()
-    print("fcitx5 apply: all checks passed; screenshots in", shots)
-    return 0
+        run.write_settings()
+        return run_checks(run, lambda: check_applies(run, tdskn, paint, shots))
 
 
 if __name__ == "__main__":

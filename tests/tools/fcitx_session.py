@@ -213,6 +213,21 @@ class FcitxSession:
         raise Failure(f"no steady input panel after {timeout} seconds (see {path})")
 
 
+def run_checks(session, checks):
+    """Runs checks() and stops the session: what checks() returns, or 1 when a Failure stopped
+    them (said on standard output) or Fcitx 5 stopped under them."""
+    try:
+        status = checks()
+        if session.fcitx is not None and session.fcitx.poll() is not None:
+            raise Failure("Fcitx 5 stopped")
+        return status
+    except Failure as failure:
+        print("FAILED:", failure)
+        return 1
+    finally:
+        session.stop()
+
+
 def rgb_pixels(path):
     """A picture's pixels as 8-bit RGB rows; transparent pixels composited on black, as the
     screen shows them without a compositor."""

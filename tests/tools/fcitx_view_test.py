@@ -27,7 +27,7 @@ import sys
 import tempfile
 import time
 
-from fcitx_session import Failure, FcitxSession, picture_size, rgb_pixels
+from fcitx_session import Failure, FcitxSession, picture_size, rgb_pixels, run_checks
 
 SKIPPED = 77
 SYSTEM_THEMES = "/usr/share/fcitx5/themes"
@@ -137,53 +137,27 @@ def check(session, tdskn, case, out_dir):
     return None
 
 
-def main():
-    arguments = [a for a in sys.argv[1:] if a != "--all"]
-    if len(arguments) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    tdskn, out_dir = arguments
-    every_theme = "--all" in sys.argv[1:]
-    if shutil.which("fcitx5") is None:
-        print("fcitx5 is not installed: skipped")
-        return SKIPPED
-    os.makedirs(out_dir, exist_ok=True)
+def check_all(session, tdskn, out_dir, every_theme):
+    """Every case against the running Fcitx 5; 0 when all are alike."""
     started = time.monotonic()
-    failures = []
-    with tempfile.TemporaryDirectory() as home:
-        session = FcitxSession(home)
-        try:
-            session.write_settings(preedit_in_application=True)
-            os.makedirs(os.path.join(session.themes, RESET_THEME))
-            open(os.path.join(session.themes, RESET_THEME, "theme.conf"), "w").close()
-            names = (sorted(os.listdir(SYSTEM_THEMES)) if every_theme else
-                     ["default", "Material-Color-blue", "Material-Color-black"])
-            cases = [Case(name, os.path.join(SYSTEM_THEMES, name), vertical)
-                     for name in names for vertical in (False, True)]
-            session.display()
-            session.bus()
-            session.start_fcitx()
-            session.start_field()
-            for case in cases:
-                failure = check(session, tdskn, case, out_dir)
-                if failure:
-                    failures.append(failure)
-            if not every_theme:
-                session.set_preedit(in_application=False)
-                session.reload_config()
-                skins = make_skins(session, tdskn, home)
-                cases += skins
-                for case in skins:
-                    failure = check(session, tdskn, case, out_dir)
-                    if failure:
-                        failures.append(failure)
-            if session.fcitx.poll() is not None:
-                raise Failure("Fcitx 5 stopped")
-        except Failure as failure:
-            print("FAILED:", failure)
-            return 1
-        finally:
-            session.stop()
+    os.makedirs(os.path.join(session.themes, RESET_THEME))
+    open(os.path.join(session.themes, RESET_THEME, "theme.conf"), "w").close()
+    names = (sorted(os.listdir(SYSTEM_THEMES)) if every_theme else
+             ["default", "Material-Color-blue", "Material-Color-black"])
+    cases = [Case(name, os.path.join(SYSTEM_THEMES, name), vertical)
+             for name in names for vertical in (False, True)]
+    session.display()
+    session.bus()
+    session.start_fcitx()
+    session.start_field()
+    failures = [check(session, tdskn, case, out_dir) for case in cases]
+    if not every_theme:
+        session.set_preedit(in_application=False)
+        session.reload_config()
+        skins = make_skins(session, tdskn, session.home)
+        cases += skins
+        failures += [check(session, tdskn, case, out_dir) for case in skins]
+    failures = [failure for failure in failures if failure]
     for failure in failures:
         print("FAILED:", failure)
     if failures:
@@ -191,6 +165,23 @@ def main():
     print(f"fcitx5 view: all {len(cases)} cases alike in {time.monotonic() - started:.1f} s; "
           f"pairs in {out_dir}")
     return 0
+
+
+def main():
+    arguments = [a for a in sys.argv[1:] if a != "--all"]
+    if len(arguments) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    tdskn, out_dir = arguments
+    if shutil.which("fcitx5") is None:
+        print("fcitx5 is not installed: skipped")
+        return SKIPPED
+    os.makedirs(out_dir, exist_ok=True)
+    with tempfile.TemporaryDirectory() as home:
+        session = FcitxSession(home)
+        session.write_settings(preedit_in_application=True)
+        return run_checks(session, lambda: check_all(session, tdskn, out_dir,
+                                                     "--all" in sys.argv[1:]))
 
 
 if __name__ == "__main__":

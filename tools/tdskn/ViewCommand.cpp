@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "ClassicUiConf.h"
 #include "CommandLine.h"
@@ -33,24 +34,14 @@ std::optional<T> numberIn(const std::string& text, T least, T most) {
     return value;
 }
 
-std::vector<std::string> words(const std::string& text) {
-    std::vector<std::string> out;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t start = text.find_first_not_of(' ', at);
-        if (start == std::string::npos) {
-            break;
-        }
-        const std::size_t end = std::min(text.find(' ', start), text.size());
-        out.push_back(text.substr(start, end - start));
-        at = end;
-    }
-    return out;
-}
-
 // The panel's content from the options; the problem, or empty.
 std::string readContent(const Arguments& a, PanelContent& content) {
     if (auto candidates = a.options.find("--candidates"); candidates != a.options.end()) {
-        const std::vector<std::string> texts = words(candidates->second);
+        std::vector<std::string> texts;
+        std::istringstream words(candidates->second);
+        for (std::string word; words >> word;) {
+            texts.push_back(word);
+        }
         content.candidates = numberedCandidates(texts);
     }
     if (auto highlight = a.options.find("--highlight"); highlight != a.options.end()) {
