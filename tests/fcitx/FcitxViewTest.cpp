@@ -324,6 +324,18 @@ TEST(FcitxViewTest, ThePictureIsTheWindowAtTheScale) {
     }
 }
 
+TEST(FcitxViewTest, KeysThatPlaceOrBlurTheWindowLeaveItsPictureAlone) {
+    // The shadow margin only moves the window against the caret; blur is the compositor's.
+    const Bitmap plain = drawn(themeOf(""), nihaoPanel()).picture;
+    for (const char* conf : {"[InputPanel/ShadowMargin]\nLeft=10\nTop=10\nRight=10\nBottom=10\n",
+                             "[InputPanel]\nEnableBlur=True\n[InputPanel/BlurMargin]\nLeft=5\n"}) {
+        const Bitmap picture = drawn(themeOf(conf), nihaoPanel()).picture;
+        ASSERT_EQ(picture.byteSize(), plain.byteSize()) << conf;
+        EXPECT_TRUE(std::equal(plain.data(), plain.data() + plain.byteSize(), picture.data()))
+            << conf;
+    }
+}
+
 TEST(FcitxViewTest, PanelsFcitxWouldNotShowOrTheViewCannotDraw) {
     const struct {
         const char* conf;
