@@ -6,10 +6,6 @@
 namespace tandel::fcitx {
 namespace {
 
-Size surfaceSize(cairo_surface_t* surface) {
-    return {cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
-}
-
 // A column or row of the nine-grid: where it lies in the picture and in the painted area.
 struct Band {
     int from, length;   // in the picture

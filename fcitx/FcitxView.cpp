@@ -62,15 +62,6 @@ CandidateTexts candidateTexts(const PanelText& text, const PanelCandidate& candi
     return out;
 }
 
-Size pictureSize(cairo_surface_t* surface) {
-    return {cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
-}
-
-void setSourceColour(cairo_t* cr, TextColour colour) {
-    cairo_set_source_rgba(cr, colour.r / 65535.0, colour.g / 65535.0, colour.b / 65535.0,
-                          colour.a / 65535.0);
-}
-
 // The surface's premultiplied pixels with straight alpha.
 void copyStraight(cairo_surface_t* surface, Bitmap& picture) {
     cairo_surface_flush(surface);
@@ -124,8 +115,8 @@ std::optional<ViewPicture> FcitxView::draw(const PanelTheme& theme, const PanelC
             {texts.label.measure, texts.text.measure, texts.comment.measure});
     }
     if ((content.hasPrev || content.hasNext) && pictures.prev && pictures.next) {
-        measures.prevButton = pictureSize(pictures.prev.get());
-        measures.nextButton = pictureSize(pictures.next.get());
+        measures.prevButton = surfaceSize(pictures.prev.get());
+        measures.nextButton = surfaceSize(pictures.next.get());
     }
     if (candidates.empty() && !measures.preeditWidth && !measures.auxWidth) {
         refuse(why, "the panel shows nothing, and Fcitx shows no window for it");
@@ -178,7 +169,7 @@ std::optional<ViewPicture> FcitxView::draw(const PanelTheme& theme, const PanelC
         const double cursor =
             geometry.preedit.x + PanelText::cursorX(preedit, int(content.preedit.size())) + 1;
         cairo_save(c);
-        setSourceColour(c, colours.text);
+        setSourceColour(c, panel.normalColour);
         cairo_set_line_width(c, 2);
         cairo_move_to(c, cursor, geometry.preedit.y);
         cairo_line_to(c, cursor, geometry.preedit.y + measures.fontHeight);

@@ -86,12 +86,12 @@ private:
     std::vector<PictureProblem>& problems_;
 };
 
+}  // namespace
+
 void setSourceColour(cairo_t* cr, Rgba colour) {
     cairo_set_source_rgba(cr, colour.r / 255.0, colour.g / 255.0, colour.b / 255.0,
                           colour.a / 255.0);
 }
-
-}  // namespace
 
 SurfacePtr colourPicture(const BackgroundConfig& background) {
     constexpr int kLeastMiddle = 20;
@@ -114,6 +114,10 @@ SurfacePtr colourPicture(const BackgroundConfig& background) {
     setSourceColour(cr.get(), background.colour);
     cairo_paint(cr.get());
     return surface;
+}
+
+Size surfaceSize(cairo_surface_t* picture) {
+    return {cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture)};
 }
 
 PanelPictures loadPanelPictures(const ThemeFiles& files, const InputPanelConfig& panel) {

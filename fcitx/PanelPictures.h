@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Geometry.h"
 #include "TextSystem.h"
 #include "ThemeConfig.h"
 #include "ThemeFiles.h"
@@ -31,6 +32,12 @@ struct PanelPictures {
 };
 
 PanelPictures loadPanelPictures(const ThemeFiles& files, const InputPanelConfig& panel);
+
+// A picture's width and height.
+Size surfaceSize(cairo_surface_t* picture);
+
+// Paints with colour from now on, as Fcitx's cairoSetSourceColor.
+void setSourceColour(cairo_t* cr, Rgba colour);
 
 // The picture Fcitx makes of a background's colours when it has no picture: the colour framed
 // by the border (no wider than the narrowest margin), and at least 20 pixels across between the
