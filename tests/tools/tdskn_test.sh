@@ -216,8 +216,9 @@ check "render-fcitx5 --help" "$tdskn" render-fcitx5 --help
 contains "render-fcitx5 --help" "Usage: tdskn render-fcitx5"
 view="$work/view"
 mkdir -p "$view"
-check "render-fcitx5 of a theme folder" "$tdskn" render-fcitx5 "$theme" -o "$view/theme.png" --fcitx 5.0
-contains "render-fcitx5 says what it drew" "as Fcitx 5.0 draws it"
+printf 'Font="Sans 13"\n' >"$user/config/fcitx5/conf/classicui.conf"
+check "render-fcitx5 of a theme folder" as_user "$tdskn" render-fcitx5 "$theme" -o "$view/theme.png" --fcitx 5.0
+contains "render-fcitx5 says what it drew, in the font of classicui.conf" "as Fcitx 5.0 draws it in Sans 13)"
 check "render-fcitx5 of a skin" "$tdskn" render-fcitx5 "$skin" -o "$view/skin.png" --fcitx 5.1 \
     --vertical --candidates "甲 乙 丙" --highlight 2 --page middle --preedit "jia" --aux "aux"
 size=$(sed -n 's/.*(\([0-9]*\) x \([0-9]*\),.*/\1 \2/p' "$work/out")
@@ -227,9 +228,6 @@ check "render-fcitx5 at a scale" "$tdskn" render-fcitx5 "$skin" -o "$view/skin2.
     --vertical --candidates "甲 乙 丙" --highlight 2 --page middle --preedit "jia" --aux "aux" --scale 2
 read -r width height <<<"$size"
 contains "render-fcitx5 at scale 2 doubles the window" "($((2 * width)) x $((2 * height)),"
-printf 'Font="Sans 13"\n' >"$user/config/fcitx5/conf/classicui.conf"
-check "render-fcitx5 in the user's font" as_user "$tdskn" render-fcitx5 "$theme" -o "$view/font.png"
-contains "render-fcitx5 takes the font from classicui.conf" "draws it in Sans 13)"
 for bad in "--fcitx 6.0|--fcitx takes 5.0 or 5.1" "--page sideways|--page takes first, middle or last" \
     "--highlight 8|--highlight takes 1 to the number of candidates (7)" "--scale 0|--scale takes" \
     "--dpi 20|--dpi takes 48 to 480"; do

@@ -187,17 +187,17 @@ int runRenderFcitx5(const std::vector<std::string>& args) {
     for (const PictureProblem& picture : theme->pictures.problems) {
         std::cerr << "not drawn: the picture " << picture.name << " (" << picture.why << ")\n";
     }
-    FcitxView view;
-    const std::optional<ViewPicture> drawn = view.draw(*theme, content, settings, &problem);
-    if (!drawn) {
-        return fail(problem);
-    }
     const std::string& out = a.options["-o"];
     for (const fs::path& input : inputsOf(a, *theme)) {
         std::error_code error;
         if (fs::equivalent(out, input, error)) {
             return fail("refusing to write over the input file " + input.string());
         }
+    }
+    FcitxView view;
+    const std::optional<ViewPicture> drawn = view.draw(*theme, content, settings, &problem);
+    if (!drawn) {
+        return fail(problem);
     }
     const Bitmap& picture = drawn->picture;
     const std::optional<std::vector<std::uint8_t>> png =
