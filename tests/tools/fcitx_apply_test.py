@@ -22,7 +22,7 @@ import sys
 import tempfile
 import time
 
-from fcitx_session import WIDTH, Failure, FcitxSession, run_checks
+from fcitx_session import HEIGHT, WIDTH, Failure, FcitxSession, run_checks, save_rgb
 
 SKIPPED = 77
 FIRST, SECOND = (0xFF, 0x00, 0xFF), (0x00, 0xC0, 0x60)
@@ -51,14 +51,17 @@ class Run(FcitxSession):
 
     def candidates(self, name, colour=None):
         """Types pinyin and waits for the candidate window (in colour, when given) below the
-        field; returns the screenshot's pixels."""
+        field; saves the screen as name and returns its pixels."""
         self.type_pinyin()
         deadline = time.monotonic() + 6
         while True:
             time.sleep(0.5)
-            pixels = self.screenshot(os.path.join(self.shots, name + ".png"))
+            pixels = self.screen()
             below = panel_pixels(pixels, self.field_bottom)
-            if below > 500 and (colour is None or count(pixels, colour) > 1000):
+            found = below > 500 and (colour is None or count(pixels, colour) > 1000)
+            if found or time.monotonic() > deadline:
+                save_rgb(pixels, (WIDTH, HEIGHT), os.path.join(self.shots, name + ".png"))
+            if found:
                 return pixels
             if time.monotonic() > deadline:
                 raise Failure(f"{name}: no candidate window" +

@@ -181,10 +181,16 @@ class FcitxSession:
         time.sleep(0.3)
         self.xdotool("type", "--delay", 80, keys)
 
+    def screen(self):
+        """The screen's pixels, 8-bit RGB rows."""
+        return subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"],
+                              env=self.env, check=True, capture_output=True, timeout=20).stdout
+
     def screenshot(self, path):
         """Saves the screen; returns its pixels, 8-bit RGB rows."""
-        subprocess.run(["import", "-window", "root", path], env=self.env, check=True, timeout=20)
-        return rgb_pixels(path)
+        pixels = self.screen()
+        save_rgb(pixels, (WIDTH, HEIGHT), path)
+        return pixels
 
     def panel(self):
         """The input panel's window on the screen as (x, y, width, height), or None while it is
@@ -196,9 +202,9 @@ class FcitxSession:
                         self.xdotool("getwindowgeometry", "--shell", windows[0]).split())
         return tuple(int(geometry[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
 
-    def shown_panel(self, path, timeout=6):
+    def shown_panel(self, name, timeout=6):
         """Waits until the panel is shown and drawn alike in two screenshots in a row; returns
-        its place and the last screenshot's pixels."""
+        its place and its pixels. Without one, saves the screen as name."""
         deadline = time.monotonic() + timeout
         last = None
         while time.monotonic() < deadline:
@@ -206,11 +212,12 @@ class FcitxSession:
             place = self.panel()
             if place is None:
                 continue
-            pixels = crop(self.screenshot(path), WIDTH, place)
+            pixels = crop(self.screen(), WIDTH, place)
             if last == (place, pixels):
                 return place, pixels
             last = (place, pixels)
-        raise Failure(f"no steady input panel after {timeout} seconds (see {path})")
+        self.screenshot(name)
+        raise Failure(f"no steady input panel after {timeout} seconds (see {name})")
 
 
 def run_checks(session, checks):
@@ -235,11 +242,17 @@ def rgb_pixels(path):
                            "rgb:-"], check=True, capture_output=True, timeout=20).stdout
 
 
-def picture_size(path):
-    out = subprocess.run(["identify", "-format", "%w %h", path], check=True, capture_output=True,
-                         text=True, timeout=20).stdout
-    width, height = out.split()
-    return int(width), int(height)
+def save_rgb(pixels, size, path):
+    """Saves 8-bit RGB rows of size (width, height) as a picture file."""
+    subprocess.run(["convert", "-size", "%dx%d" % size, "-depth", "8", "rgb:-", path],
+                   input=pixels, check=True, timeout=20)
+
+
+def png_size(path):
+    """A PNG's width and height, from its header."""
+    with open(path, "rb") as png:
+        header = png.read(24)
+    return int.from_bytes(header[16:20], "big"), int.from_bytes(header[20:24], "big")
 
 
 def crop(pixels, width, place):

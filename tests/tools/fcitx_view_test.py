@@ -12,8 +12,8 @@ pinyin in the application (Fcitx's default); and two skins made with tdskn, a ne
 background, page buttons) and one imported from a Material-Color theme (a background of colours),
 each horizontal and vertical, exported as the themes Fcitx shows and drawn by the view from the
 skin file itself, with the pinyin in the panel as skins are meant to be shown. With --all, every
-installed theme instead, for a report. Side-by-side pictures (the screen above, the view below)
-and the figures go to OUT_DIR.
+installed theme instead, for a report. The views go to OUT_DIR, and side-by-side pictures (the
+screen above, the view below) of the cases that fail, or with --all of every case.
 
 Exits with 77 (skipped) when Fcitx 5 is not installed.
 
@@ -27,7 +27,8 @@ import sys
 import tempfile
 import time
 
-from fcitx_session import Failure, FcitxSession, picture_size, rgb_pixels, run_checks
+from fcitx_session import (Failure, FcitxSession, png_size, rgb_pixels, run_checks,
+                           save_rgb)
 
 SKIPPED = 77
 SYSTEM_THEMES = "/usr/share/fcitx5/themes"
@@ -64,8 +65,7 @@ def compare(real, real_size, view, view_size):
 def save_pair(real, real_size, view_png, out):
     """The screen's panel above the view on black, at twice the size."""
     real_png = out + "-screen.png"
-    subprocess.run(["convert", "-size", "%dx%d" % real_size, "-depth", "8", "rgb:-", real_png],
-                   input=real, check=True, timeout=20)
+    save_rgb(real, real_size, real_png)
     subprocess.run(["convert", real_png, "(", view_png, "-background", "black", "-flatten", ")",
                     "-background", "gray50", "-splice", "0x4", "-append", "-scale", "200%",
                     out + "-pair.png"], check=True, timeout=20)
@@ -107,15 +107,16 @@ def select(session, theme, vertical=False, font=None):
     session.reload_classic_ui()
 
 
-def check(session, tdskn, case, out_dir):
+def check(session, tdskn, case, out_dir, pairs):
+    """The figures of a case that fails, else None; its side-by-side picture when pairs is true
+    or it fails."""
     # Fcitx 5.0 reads a theme of /usr/share over what the last theme left where it sets no key;
     # a theme of the user's own starts from Fcitx's defaults. An empty one of those first makes
     # every theme look as it does when Fcitx starts with it.
     select(session, RESET_THEME)
     select(session, case.theme, case.vertical, case.font)
     session.type_pinyin()
-    shot = os.path.join(out_dir, case.name + "-screen-whole.png")
-    place, real = session.shown_panel(shot)
+    place, real = session.shown_panel(os.path.join(out_dir, case.name + "-screen-whole.png"))
     real_size = place[2:]
     view_png = os.path.join(out_dir, case.name + "-view.png")
     # The view takes the font from classicui.conf, as Fcitx does.
@@ -124,17 +125,16 @@ def check(session, tdskn, case, out_dir):
                       *(["--preedit", PINYIN_IN_PANEL] if case.preedit_in_panel else []))
     if out.returncode != 0:
         raise Failure(f"{case.name}: render-fcitx5 failed:\n{out.stdout}{out.stderr}")
-    view_size = picture_size(view_png)
+    view_size = png_size(view_png)
     alike = compare(real, real_size, rgb_pixels(view_png), view_size)
-    save_pair(real, real_size, view_png, os.path.join(out_dir, case.name))
-    os.remove(shot)
     figures = (f"{case.name}: screen {real_size[0]} x {real_size[1]}, view {view_size[0]} x "
                f"{view_size[1]}, {alike * 100:.2f} % of pixels within {TOLERANCE} levels")
     print(figures)
-    if (abs(real_size[0] - view_size[0]) > 1 or abs(real_size[1] - view_size[1]) > 1 or
-            alike < LEAST_ALIKE):
-        return figures
-    return None
+    failed = (abs(real_size[0] - view_size[0]) > 1 or abs(real_size[1] - view_size[1]) > 1 or
+              alike < LEAST_ALIKE)
+    if pairs or failed:
+        save_pair(real, real_size, view_png, os.path.join(out_dir, case.name))
+    return figures if failed else None
 
 
 def check_all(session, tdskn, out_dir, every_theme):
@@ -150,20 +150,20 @@ def check_all(session, tdskn, out_dir, every_theme):
     session.bus()
     session.start_fcitx()
     session.start_field()
-    failures = [check(session, tdskn, case, out_dir) for case in cases]
+    failures = [check(session, tdskn, case, out_dir, every_theme) for case in cases]
     if not every_theme:
         session.set_preedit(in_application=False)
         session.reload_config()
         skins = make_skins(session, tdskn, session.home)
         cases += skins
-        failures += [check(session, tdskn, case, out_dir) for case in skins]
+        failures += [check(session, tdskn, case, out_dir, every_theme) for case in skins]
     failures = [failure for failure in failures if failure]
     for failure in failures:
         print("FAILED:", failure)
     if failures:
         return 1
     print(f"fcitx5 view: all {len(cases)} cases alike in {time.monotonic() - started:.1f} s; "
-          f"pairs in {out_dir}")
+          f"the views in {out_dir}")
     return 0
 
 
