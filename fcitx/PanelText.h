@@ -62,7 +62,7 @@ public:
     PanelTextLayout layout(std::string_view text, TextColour colour, LineMode mode,
                            std::optional<int> percent = std::nullopt) const;
 
-    // Draws each line, the first at (x, y) and each next lineHeight lower, as Fcitx's
+    // Draws each line, the first from at and each next lineHeight lower, as Fcitx's
     // renderLayout does: the baseline where the ascent of the layout's font puts it, and for
     // 5.1 the start rounded to a device pixel.
     void draw(cairo_t* cr, const PanelTextLayout& text, Point at, int lineHeight) const;
