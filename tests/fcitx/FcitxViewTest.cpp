@@ -20,15 +20,11 @@ constexpr FcitxVersion kVersions[] = {FcitxVersion::V5_0, FcitxVersion::V5_1};
 constexpr const char* kClearTheme =
     "[InputPanel/Background]\nColor=#00000000\n[InputPanel/Highlight]\nColor=#00000000\n";
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) {
-    return {text.begin(), text.end()};
-}
-
 MemoryThemeFiles filesOf(
     const std::string& conf,
     const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& pictures = {}) {
     MemoryThemeFiles files("test-theme");
-    files.add("theme.conf", bytesOf(conf));
+    files.add("theme.conf", std::vector<std::uint8_t>(conf.begin(), conf.end()));
     for (const auto& [name, bytes] : pictures) {
         files.add(name, bytes);
     }
@@ -109,7 +105,8 @@ TEST(FcitxViewTest, ThemesTheViewRefuses) {
     for (const auto& c : cases) {
         MemoryThemeFiles files("test-theme");
         if (c.conf != nullptr) {
-            files.add("theme.conf", bytesOf(c.conf));
+            const std::string_view conf = c.conf;
+            files.add("theme.conf", std::vector<std::uint8_t>(conf.begin(), conf.end()));
         }
         std::string why;
         EXPECT_FALSE(loadPanelTheme(files, FcitxVersion::V5_1, &why)) << c.reason;
@@ -125,6 +122,8 @@ TEST(FcitxViewTest, EachVersionReadsTheThemeAsItDoes) {
 
 TEST(FcitxViewTest, PicturesAreReadAsFcitxReadsThem) {
     const std::vector<std::uint8_t> png = testing::pngBytes(6, 4);
+    const std::string_view svgText = "<svg xmlns='http://www.w3.org/2000/svg'/>";
+    const std::vector<std::uint8_t> svg(svgText.begin(), svgText.end());
     const struct {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -137,8 +136,7 @@ TEST(FcitxViewTest, PicturesAreReadAsFcitxReadsThem) {
         {"panel.gif", testing::gifBytes(1), true, ""},
         // A name ending in .png is read with Cairo's PNG reader alone.
         {"panel.png", testing::gifBytes(1), false, "as PNG only"},
-        {"panel.svg", bytesOf("<svg xmlns='http://www.w3.org/2000/svg'/>"), false,
-         "not a PNG, JPEG, BMP or GIF"},
+        {"panel.svg", svg, false, "not a PNG, JPEG, BMP or GIF"},
     };
     for (const auto& c : cases) {
         const PanelTheme theme =
