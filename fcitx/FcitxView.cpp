@@ -62,6 +62,138 @@ CandidateTexts candidateTexts(const PanelText& text, const PanelCandidate& candi
     return out;
 }
 
+// The panel's texts laid out, and their sizes as the layout takes them.
+struct PanelTexts {
+    PanelTextLayout preedit, aux;
+    std::vector<CandidateTexts> candidates;
+    PanelMeasures measures;
+};
+
+PanelTexts laidOutTexts(const PanelText& text, const PanelContent& content,
+                        const PanelTheme& theme) {
+    const InputPanelConfig& panel = theme.config.inputPanel;
+    const TextColours colours = textColours(panel, theme.version);
+    PanelTexts out;
+    PanelMeasures& measures = out.measures;
+    measures.fontHeight = text.fontHeight();
+    out.preedit = text.layout(content.preedit, colours.text, LineMode::OneParagraph);
+    if (!out.preedit.measure.empty) {
+        measures.preeditWidth = out.preedit.measure.width;
+    }
+    out.aux = text.layout(content.aux, colours.text, LineMode::AsGiven);
+    if (!out.aux.measure.empty) {
+        measures.auxWidth = out.aux.measure.width;
+    }
+    for (std::size_t i = 0; i < content.candidates.size(); ++i) {
+        const CandidateTexts& texts = out.candidates.emplace_back(candidateTexts(
+            text, content.candidates[i], colours,
+            content.highlight >= 0 && std::size_t(content.highlight) == i, panel, theme.version));
+        measures.candidates.push_back(
+            {texts.label.measure, texts.text.measure, texts.comment.measure});
+    }
+    const PanelPictures& pictures = theme.pictures;
+    if ((content.hasPrev || content.hasNext) && pictures.prev && pictures.next) {
+        measures.prevButton = surfaceSize(pictures.prev.get());
+        measures.nextButton = surfaceSize(pictures.next.get());
+    }
+    return out;
+}
+
+// Paints the panel in InputWindow::paint's order: the background, the page buttons under the
+// text in 5.0, the preedit line with its cursor, the aux line, each candidate with its highlight,
+// the page buttons over the text in 5.1.
+class PanelPainter {
+public:
+    PanelPainter(cairo_t* cr, const PanelText& text, const PanelTheme& theme,
+                 const PanelContent& content, const PanelTexts& texts,
+                 const PanelGeometry& geometry, double scale)
+        : cr_(cr),
+          text_(text),
+          theme_(theme),
+          panel_(theme.config.inputPanel),
+          content_(content),
+          texts_(texts),
+          geometry_(geometry),
+          scale_(scale) {}
+
+    void paint() {
+        cairo_scale(cr_, scale_, scale_);
+        cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+        paintBackground(cr_, theme_.pictures.background, panel_.background, geometry_.window, 1.0,
+                        scale_, theme_.version);
+        cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+        if (theme_.version == FcitxVersion::V5_0) {
+            paintButtons();
+        }
+        paintLines();
+        for (std::size_t i = 0; i < texts_.candidates.size(); ++i) {
+            paintCandidate(i);
+        }
+        if (theme_.version == FcitxVersion::V5_1) {
+            paintButtons();
+        }
+    }
+
+private:
+    void paintLines() {
+        const int fontHeight = texts_.measures.fontHeight;
+        if (texts_.measures.preeditWidth) {
+            text_.draw(cr_, texts_.preedit, geometry_.preedit, fontHeight);
+            const double cursor = geometry_.preedit.x +
+                                  PanelText::cursorX(texts_.preedit, int(content_.preedit.size())) +
+                                  1;
+            cairo_save(cr_);
+            setSourceColour(cr_, panel_.normalColour);
+            cairo_set_line_width(cr_, 2);
+            cairo_move_to(cr_, cursor, geometry_.preedit.y);
+            cairo_line_to(cr_, cursor, geometry_.preedit.y + fontHeight);
+            cairo_stroke(cr_);
+            cairo_restore(cr_);
+        }
+        if (texts_.measures.auxWidth) {
+            text_.draw(cr_, texts_.aux, geometry_.aux, fontHeight);
+        }
+    }
+
+    void paintCandidate(std::size_t i) {
+        const CandidateGeometry& place = geometry_.candidates[i];
+        if (content_.highlight >= 0 && std::size_t(content_.highlight) == i) {
+            cairo_save(cr_);
+            cairo_translate(cr_, place.highlight.left, place.highlight.top);
+            paintBackground(cr_, theme_.pictures.highlight, panel_.highlight,
+                            {place.highlight.width(), place.highlight.height()}, 1.0, scale_,
+                            theme_.version);
+            cairo_restore(cr_);
+        }
+        const CandidateTexts& texts = texts_.candidates[i];
+        for (const auto& [layout, at] :
+             {std::pair{&texts.label, place.label}, std::pair{&texts.text, place.text},
+              std::pair{&texts.comment, place.comment}}) {
+            if (!layout->measure.empty) {
+                text_.draw(cr_, *layout, at, layout->measure.fontHeight);
+            }
+        }
+    }
+
+    void paintButtons() {
+        if (geometry_.prevButton && geometry_.nextButton) {
+            paintButton(cr_, theme_.pictures.next.get(), *geometry_.nextButton,
+                        content_.hasNext ? 1.0 : kUnavailableButtonAlpha);
+            paintButton(cr_, theme_.pictures.prev.get(), *geometry_.prevButton,
+                        content_.hasPrev ? 1.0 : kUnavailableButtonAlpha);
+        }
+    }
+
+    cairo_t* cr_;
+    const PanelText& text_;
+    const PanelTheme& theme_;
+    const InputPanelConfig& panel_;
+    const PanelContent& content_;
+    const PanelTexts& texts_;
+    const PanelGeometry& geometry_;
+    double scale_;
+};
+
 // The surface's premultiplied pixels with straight alpha.
 void copyStraight(cairo_surface_t* surface, Bitmap& picture) {
     cairo_surface_flush(surface);
@@ -88,41 +220,15 @@ std::optional<ViewPicture> FcitxView::draw(const PanelTheme& theme, const PanelC
         refuse(why, "the scale must be a number above 0");
         return std::nullopt;
     }
-    const FcitxVersion version = theme.version;
-    const InputPanelConfig& panel = theme.config.inputPanel;
-    const PanelPictures& pictures = theme.pictures;
-    text_.setUp(
-        {settings.font, settings.dpi, settings.language, settings.inputMethodLanguage, version});
-    const TextColours colours = textColours(panel, version);
-
-    PanelMeasures measures;
-    measures.fontHeight = text_.fontHeight();
-    const PanelTextLayout preedit =
-        text_.layout(content.preedit, colours.text, LineMode::OneParagraph);
-    if (!preedit.measure.empty) {
-        measures.preeditWidth = preedit.measure.width;
-    }
-    const PanelTextLayout aux = text_.layout(content.aux, colours.text, LineMode::AsGiven);
-    if (!aux.measure.empty) {
-        measures.auxWidth = aux.measure.width;
-    }
-    std::vector<CandidateTexts> candidates;
-    for (std::size_t i = 0; i < content.candidates.size(); ++i) {
-        const CandidateTexts& texts = candidates.emplace_back(candidateTexts(
-            text_, content.candidates[i], colours,
-            content.highlight >= 0 && std::size_t(content.highlight) == i, panel, version));
-        measures.candidates.push_back(
-            {texts.label.measure, texts.text.measure, texts.comment.measure});
-    }
-    if ((content.hasPrev || content.hasNext) && pictures.prev && pictures.next) {
-        measures.prevButton = surfaceSize(pictures.prev.get());
-        measures.nextButton = surfaceSize(pictures.next.get());
-    }
-    if (candidates.empty() && !measures.preeditWidth && !measures.auxWidth) {
+    text_.setUp({settings.font, settings.dpi, settings.language, settings.inputMethodLanguage,
+                 theme.version});
+    const PanelTexts texts = laidOutTexts(text_, content, theme);
+    if (texts.candidates.empty() && !texts.measures.preeditWidth && !texts.measures.auxWidth) {
         refuse(why, "the panel shows nothing, and Fcitx shows no window for it");
         return std::nullopt;
     }
-    const PanelGeometry geometry = layoutPanel(measures, panel, settings.vertical, version);
+    const PanelGeometry geometry =
+        layoutPanel(texts.measures, theme.config.inputPanel, settings.vertical, theme.version);
 
     const double width = std::round(geometry.window.cx * settings.scale);
     const double height = std::round(geometry.window.cy * settings.scale);
@@ -143,63 +249,9 @@ std::optional<ViewPicture> FcitxView::draw(const PanelTheme& theme, const PanelC
         return std::nullopt;
     }
     picture->setHasAlpha(true);
-
-    CairoPtr cr(cairo_create(surface.get()));
-    cairo_t* c = cr.get();
-    cairo_scale(c, settings.scale, settings.scale);
-    cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
-    paintBackground(c, pictures.background, panel.background, geometry.window, 1.0, settings.scale,
-                    version);
-    cairo_set_operator(c, CAIRO_OPERATOR_OVER);
-
-    auto paintButtons = [&] {
-        if (geometry.prevButton && geometry.nextButton) {
-            paintButton(c, pictures.next.get(), *geometry.nextButton,
-                        content.hasNext ? 1.0 : kUnavailableButtonAlpha);
-            paintButton(c, pictures.prev.get(), *geometry.prevButton,
-                        content.hasPrev ? 1.0 : kUnavailableButtonAlpha);
-        }
-    };
-    // 5.0 paints the page buttons under the text, 5.1 over it.
-    if (version == FcitxVersion::V5_0) {
-        paintButtons();
-    }
-    if (measures.preeditWidth) {
-        text_.draw(c, preedit, geometry.preedit, measures.fontHeight);
-        const double cursor =
-            geometry.preedit.x + PanelText::cursorX(preedit, int(content.preedit.size())) + 1;
-        cairo_save(c);
-        setSourceColour(c, panel.normalColour);
-        cairo_set_line_width(c, 2);
-        cairo_move_to(c, cursor, geometry.preedit.y);
-        cairo_line_to(c, cursor, geometry.preedit.y + measures.fontHeight);
-        cairo_stroke(c);
-        cairo_restore(c);
-    }
-    if (measures.auxWidth) {
-        text_.draw(c, aux, geometry.aux, measures.fontHeight);
-    }
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        const CandidateGeometry& place = geometry.candidates[i];
-        if (content.highlight >= 0 && std::size_t(content.highlight) == i) {
-            cairo_save(c);
-            cairo_translate(c, place.highlight.left, place.highlight.top);
-            paintBackground(c, pictures.highlight, panel.highlight,
-                            {place.highlight.width(), place.highlight.height()}, 1.0,
-                            settings.scale, version);
-            cairo_restore(c);
-        }
-        const CandidateTexts& texts = candidates[i];
-        for (const auto& [layout, at] :
-             {std::pair{&texts.label, place.label}, std::pair{&texts.text, place.text},
-              std::pair{&texts.comment, place.comment}}) {
-            if (!layout->measure.empty) {
-                text_.draw(c, *layout, at, layout->measure.fontHeight);
-            }
-        }
-    }
-    if (version == FcitxVersion::V5_1) {
-        paintButtons();
+    {
+        CairoPtr cr(cairo_create(surface.get()));
+        PanelPainter(cr.get(), text_, theme, content, texts, geometry, settings.scale).paint();
     }
     copyStraight(surface.get(), *picture);
     return ViewPicture{std::move(*picture), geometry};
