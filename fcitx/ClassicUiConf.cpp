@@ -114,6 +114,16 @@ bool ClassicUiConf::write(std::string_view text, std::string* why) const {
     return true;
 }
 
+std::optional<std::string> classicUiFont(const fs::path& conf, FcitxVersion version) {
+    const std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(conf, kClassicUiConfLimit);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    const std::optional<IniFile> ini = IniFile::parse(textOf(*bytes), version, nullptr);
+    const std::string* font = ini ? ini->find("", "Font") : nullptr;
+    return font ? std::optional<std::string>(*font) : std::nullopt;
+}
+
 bool selectTheme(const fs::path& conf, std::string_view folderName, bool vertical,
                  std::string* why, bool* dark) {
     const std::optional<ClassicUiConf> file = ClassicUiConf::open(conf, why);

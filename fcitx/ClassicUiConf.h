@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "FcitxValues.h"
+
 namespace tandel::fcitx {
 
 // $XDG_CONFIG_HOME/fcitx5/conf/classicui.conf (~/.config/...); nothing when neither is known.
@@ -30,6 +32,13 @@ bool followsDarkMode(std::string_view text);
 
 // The file is larger than that, it is no settings file of Fcitx 5's.
 inline constexpr std::size_t kClassicUiConfLimit = std::size_t(1) << 20;
+
+// Fcitx's panel font when classicui.conf names none.
+inline constexpr std::string_view kDefaultPanelFont = "Sans 10";
+
+// The Font= of the file as the version reads it: the font description of Fcitx 5's panel.
+// Nothing when the file is missing, unreadable or not UTF-8, or sets no font.
+std::optional<std::string> classicUiFont(const std::filesystem::path& conf, FcitxVersion version);
 
 // The user's classicui.conf, read and found writable before anything is changed. A symbolic link
 // is followed: the file it points to is the one rewritten, keeping its mode.

@@ -15,6 +15,7 @@
 #include "SkinDocument.h"
 #include "SkinPicture.h"
 #include "TextCodec.h"
+#include "ThemeConf.h"
 #include "ThemeKeeping.h"
 
 namespace tandel::fcitx {
@@ -128,7 +129,7 @@ public:
         if (mapped()) {
             mergeWithKept();
         } else {
-            theme_.text = theme_.conf.text();
+            theme_.text = conf_.text();
             if (kept_ != nullptr) {
                 overlayKept();
             }
@@ -186,7 +187,7 @@ private:
         const DecidedKey& k = decided_.back();
         if (!mapped() && writing_ && k.value &&
             (!k.picture || addDecidedPicture(k, *k.value))) {
-            theme_.conf.set(k.section, k.key, *k.value);
+            conf_.set(k.section, k.key, *k.value);
         }
     }
 
@@ -202,7 +203,7 @@ private:
     // A key only a theme made without a kept one gets from the skin.
     void plain(std::string_view section, std::string_view key, std::string_view value) {
         if (!mapped() && writing_) {
-            theme_.conf.set(section, key, value);
+            conf_.set(section, key, value);
         }
     }
     void plainEdges(const std::string& section, const Edges& e) {
@@ -528,7 +529,7 @@ private:
                 background_->pixel(std::min<int>(window_.header.outerMargins.left, w - 1), h / 2));
         }
         const std::string text = fcitxColour(window_.candText.colour);
-        ThemeConf& conf = theme_.conf;
+        ThemeConf& conf = conf_;
         conf.set(kMenu, "NormalColor", text);
         conf.set(kMenu, "HighlightCandidateColor", fcitxColour(panel));
         conf.set("Menu/Background", "Color", fcitxColour(panel));
@@ -712,6 +713,7 @@ private:
     const ComboSection& window_;
     const int combo_;
     FcitxTheme theme_;
+    ThemeConf conf_;  // the skin's keys, in the order they are decided
     std::vector<DecidedKey> decided_;
     bool writing_ = false;  // a theme is made, not only fingerprints
     std::optional<SkinPicture> background_;

@@ -13,7 +13,6 @@
 
 #include "FontDescription.h"
 #include "SkinFile.h"
-#include "ThemeConf.h"
 #include "ThemeConfig.h"
 
 namespace tandel {
@@ -71,8 +70,6 @@ struct FcitxTheme {
     // theme.conf as written: the skin's keys in Fcitx's order, or a kept theme with the keys the
     // author changed in the skin.
     std::string text;
-    // The skin's keys, when the skin keeps no theme.
-    ThemeConf conf;
     std::vector<ThemeFile> pictures;
     std::vector<ExportNotice> notices;
     // The font as classicui.conf's Font= takes it.

@@ -8,7 +8,6 @@
 #include "ClassicUiConf.h"
 #include "Codecs.h"
 #include "FaceAliases.h"
-#include "FileBytes.h"
 #include "FontDescription.h"
 #include "PictureLimits.h"
 #include "Refusal.h"
@@ -25,8 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The font Fcitx 5 uses when classicui.conf names none.
-constexpr const char* kFcitxDefaultFont = "Sans 10";
 // The page buttons' states in their strip, as Fcitx 5 shows them: normal, mouse over at 70 %
 // opacity, pressed as normal, unavailable at 30 %, in tenths.
 constexpr int kButtonStateOpacity[4] = {10, 7, 10, 3};
@@ -169,7 +166,7 @@ private:
             font = classicUiFont(options);
         }
         if (!font) {
-            font = readFontDescription(kFcitxDefaultFont);
+            font = readFontDescription(kDefaultPanelFont);
         }
         theme_.fontFamily = skinFaceOf(font->family.empty() ? "Sans" : font->family);
         theme_.fontPixels = font->pixels;
@@ -180,16 +177,9 @@ private:
     static std::optional<ReadFont> classicUiFont(const ImportOptions& options) {
         const std::optional<fs::path> conf =
             options.classicUiConf ? options.classicUiConf : classicUiConfPath();
-        if (!conf) {
-            return std::nullopt;
-        }
-        std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(*conf, kThemeConfLimit);
-        if (!bytes) {
-            return std::nullopt;
-        }
-        std::optional<IniFile> ini = IniFile::parse(textOf(*bytes), options.version, nullptr);
-        const std::string* line = ini ? ini->find("", "Font") : nullptr;
-        return line != nullptr ? readFontDescription(*line) : std::nullopt;
+        const std::optional<std::string> font =
+            conf ? fcitx::classicUiFont(*conf, options.version) : std::nullopt;
+        return font ? readFontDescription(*font) : std::nullopt;
     }
 
     // The picture the theme names, read and checked; false when it refuses the theme, and an

@@ -111,5 +111,28 @@ TEST(ClassicUiConfTest, FileIsWrittenOnlyWhenItCouldBeRead) {
     }
 }
 
+TEST(ClassicUiConfTest, FontIsTheFontFcitxReads) {
+    TemporaryFolder folder;
+    const struct {
+        const char* text;
+        const char* expected;  // null: none
+    } cases[] = {
+        {"Theme=default\nFont=\"Noto Sans CJK SC 12\"\n", "Noto Sans CJK SC 12"},
+        {"Font=Sans 9\nFont=Sans 11\n", "Sans 11"},
+        {"  Font = Sans 9\n", nullptr},
+        {"[Other]\nFont=Sans 9\n", nullptr},
+        {"# Font=Sans 9\n", nullptr},
+        {"Font=\n", ""},
+    };
+    for (const auto& c : cases) {
+        testing::writeFile(folder / "classicui.conf", confBytes(c.text));
+        const std::optional<std::string> font =
+            classicUiFont(folder / "classicui.conf", FcitxVersion::V5_0);
+        EXPECT_EQ(font.value_or("(none)"), c.expected ? c.expected : "(none)") << c.text;
+        EXPECT_EQ(font.value_or("(none)"), fcitxValue(c.text, "Font")) << c.text;
+    }
+    EXPECT_FALSE(classicUiFont(folder / "missing.conf", FcitxVersion::V5_1));
+}
+
 }  // namespace
 }  // namespace tandel::fcitx

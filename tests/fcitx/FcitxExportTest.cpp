@@ -14,6 +14,7 @@
 #include "SkinDocument.h"
 #include "TestFiles.h"
 #include "TextCodec.h"
+#include "ThemeConf.h"
 #include "ThemeFolder.h"
 
 namespace tandel::fcitx {

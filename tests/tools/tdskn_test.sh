@@ -227,5 +227,38 @@ refuse "import-fcitx5 with a font without a size" "ends in a size" \
 refuse "import-fcitx5 without a skin file" "expected a theme folder and a skin file" \
     "$tdskn" import-fcitx5 "$theme"
 
+# The Fcitx 5 view: a theme folder or a skin's theme (exported in memory, nothing else written)
+# drawn as a PNG of the window's size, the font from classicui.conf, and the refusals.
+check "render-fcitx5 --help" "$tdskn" render-fcitx5 --help
+contains "render-fcitx5 --help" "Usage: tdskn render-fcitx5"
+view="$work/view"
+mkdir -p "$view"
+printf 'Font="Sans 13"\n' >"$user/config/fcitx5/conf/classicui.conf"
+check "render-fcitx5 of a theme folder" as_user "$tdskn" render-fcitx5 "$theme" -o "$view/theme.png" --fcitx 5.0
+contains "render-fcitx5 says what it drew, in the font of classicui.conf" "as Fcitx 5.0 draws it in Sans 13)"
+check "render-fcitx5 of a skin" "$tdskn" render-fcitx5 "$skin" -o "$view/skin.png" --fcitx 5.1 \
+    --vertical --candidates "甲 乙 丙" --highlight 2 --page middle --preedit "jia" --aux "aux"
+size=$(sed -n 's/.*(\([0-9]*\) x \([0-9]*\),.*/\1 \2/p' "$work/out")
+[ "$(ls "$view")" = "$(printf 'skin.png\ntheme.png')" ] ||
+    { echo "FAILED: render-fcitx5 wrote more than its picture"; ls "$view"; failures=$((failures + 1)); }
+check "render-fcitx5 at a scale" "$tdskn" render-fcitx5 "$skin" -o "$view/skin2.png" --fcitx 5.1 \
+    --vertical --candidates "甲 乙 丙" --highlight 2 --page middle --preedit "jia" --aux "aux" --scale 2
+read -r width height <<<"$size"
+contains "render-fcitx5 at scale 2 doubles the window" "($((2 * width)) x $((2 * height)),"
+for bad in "--fcitx 6.0|--fcitx takes 5.0 or 5.1" "--page sideways|--page takes first, middle or last" \
+    "--highlight 8|--highlight takes 1 to the number of candidates (7)" "--scale 0|--scale takes" \
+    "--dpi 20|--dpi takes 48 to 480"; do
+    refuse "render-fcitx5 ${bad%%|*}" "${bad#*|}" "$tdskn" render-fcitx5 "$theme" -o "$view/x.png" ${bad%%|*}
+done
+refuse "render-fcitx5 without -o" "-o OUT.png is missing" "$tdskn" render-fcitx5 "$theme"
+refuse "render-fcitx5 of a folder without theme.conf" "cannot read theme.conf" \
+    "$tdskn" render-fcitx5 "$work/themes" -o "$view/x.png"
+refuse "render-fcitx5 of a damaged skin" "zlib stream" "$tdskn" render-fcitx5 "$work/cut.tdskn" -o "$view/x.png"
+before=$(md5sum <"$skin")
+refuse "render-fcitx5 over its skin" "refusing to write over" "$tdskn" render-fcitx5 "$skin" -o "$skin"
+refuse "render-fcitx5 over a picture of its theme" "refusing to write over" \
+    "$tdskn" render-fcitx5 "$theme" -o "$theme/panel.png"
+[ "$(md5sum <"$skin")" = "$before" ] || { echo "FAILED: render-fcitx5 wrote over its skin"; failures=$((failures + 1)); }
+
 [ "$failures" -eq 0 ] && echo "tdskn: all checks passed"
 exit $((failures > 0))

@@ -120,6 +120,28 @@ const std::map<std::string, std::string> kCommandHelp = {
      "theme.conf that is not UTF-8, or with a picture that is missing, unreadable or larger than\n"
      "800 x 600 pixels is refused and nothing is written. An existing OUT is replaced only with\n"
      "--force.\n"},
+    {"render-fcitx5",
+     "Usage: tdskn render-fcitx5 SKIN.tdskn|THEME_DIR -o OUT.png [--vertical]\n"
+     "                           [--candidates \"你好 你 拟 …\"] [--highlight N] [--preedit TEXT]\n"
+     "                           [--aux TEXT] [--page first|middle|last] [--font \"Sans 10\"]\n"
+     "                           [--scale F] [--fcitx 5.0|5.1] [--dpi N]\n"
+     "\n"
+     "Draws the input panel of a Fcitx 5 theme folder, or of the theme a skin exports (its\n"
+     "horizontal window, with --vertical its vertical one; made in memory, nothing is written\n"
+     "but OUT), as Fcitx 5's classic UI draws it, with Fcitx's own layout and painting rules:\n"
+     "the window as Fcitx sizes it, transparent where the theme is. --fcitx picks the rules of\n"
+     "Fcitx 5.0 (Debian 12) or of 5.1; by default those of the installed Fcitx 5, else 5.1.\n"
+     "The panel shows what Fcitx 5 shows for the pinyin \"nihao\" with the pinyin in the\n"
+     "application: 你好 你 拟 泥 逆 匿 妳, labelled 1. to 7., the first highlighted, on the\n"
+     "first page. --candidates gives other candidates (separated by spaces), --highlight the\n"
+     "highlighted one (1 for the first, 0 for none), --page which page of several it is,\n"
+     "--preedit a pinyin line above the candidates (with the cursor at its end, as with\n"
+     "PreeditEnabledByDefault=False), --aux a line between the pinyin and the candidates,\n"
+     "--vertical a vertical list. The font is --font, else Font= in\n"
+     "~/.config/fcitx5/conf/classicui.conf, else Sans 10, at --dpi dots per inch (default 96;\n"
+     "Fcitx on X11 takes the screen's, Xft.dpi when it is set); --scale draws for a screen of\n"
+     "that scale (0.25 to 8). Pictures Fcitx 5 could not read, or the view cannot (SVG), are\n"
+     "listed on standard error and left out as Fcitx leaves them out.\n"},
     {"decode",
      "Usage: tdskn decode IMAGE OUT.png [--frames DIR]\n"
      "\n"

@@ -26,6 +26,7 @@
 #include "SkinReport.h"
 #include "SkinSignature.h"
 #include "TextCodec.h"
+#include "ViewCommand.h"
 
 namespace fs = std::filesystem;
 using namespace tandel;
@@ -57,6 +58,9 @@ constexpr const char* kUsage =
     "  tdskn export-fcitx5 SKIN.tdskn DIR [--vertical] [--name NAME] [--force]\n"
     "  tdskn import-fcitx5 THEME_DIR OUT.tdskn [--font \"FAMILY, SIZE\"] [--force]\n"
     "  tdskn apply-fcitx5 SKIN.tdskn [--vertical] [--name NAME]\n"
+    "  tdskn render-fcitx5 SKIN.tdskn|THEME_DIR -o OUT.png [--vertical] [--candidates \"…\"]\n"
+    "               [--highlight N] [--preedit TEXT] [--aux TEXT] [--page first|middle|last]\n"
+    "               [--font \"Sans 10\"] [--scale F] [--fcitx 5.0|5.1] [--dpi N]\n"
     "  tdskn COMMAND --help\n"
     "  tdskn --version\n";
 
@@ -254,6 +258,9 @@ int main(int argc, char** argv) {
     }
     if (command == "import-fcitx5") {
         return tdskn::runImportFcitx5(args);
+    }
+    if (command == "render-fcitx5") {
+        return tdskn::runRenderFcitx5(args);
     }
     return runExtract(args);
 }
