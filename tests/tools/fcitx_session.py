@@ -21,6 +21,8 @@ import time
 WIDTH, HEIGHT = 800, 600
 FIELD_TITLE = "tandel-fcitx5-field"
 PANEL_TITLE = "Fcitx5 Input Window"
+RESET_THEME = "tandel-defaults"
+TOLERANCE = 16  # levels, in every channel, for two panels to count as alike
 
 PROFILE = """[Groups/0]
 Name=Default
@@ -172,6 +174,24 @@ class FcitxSession:
         """The theme, font and orientation of classicui.conf taken up at once."""
         self.controller("ReloadAddonConfig", "string:classicui")
 
+    def add_reset_theme(self):
+        """An empty theme of the user's own, to select before each theme: Fcitx 5.0 reads a theme
+        of /usr/share over what the last theme left where it sets no key, while a user's theme
+        starts from Fcitx's defaults, so going through this one makes every theme look as it does
+        when Fcitx starts with it."""
+        os.makedirs(os.path.join(self.themes, RESET_THEME), exist_ok=True)
+        open(os.path.join(self.themes, RESET_THEME, "theme.conf"), "w").close()
+
+    def select(self, theme, vertical=False, font=None):
+        """The theme (after the reset theme), the orientation and the font taken up at once."""
+        for name in (RESET_THEME, theme):
+            with open(self.conf, "w") as conf:
+                conf.write(f"Theme={name}\n"
+                           f"Vertical Candidate List={'True' if vertical else 'False'}\n")
+                if font:
+                    conf.write(f'Font="{font}"\n')
+            self.reload_classic_ui()
+
     def reload_config(self):
         """Fcitx 5's own settings (where the preedit goes) taken up at once."""
         self.controller("ReloadConfig")
@@ -240,6 +260,21 @@ def rgb_pixels(path):
     screen shows them without a compositor."""
     return subprocess.run(["convert", path, "-background", "black", "-flatten", "-depth", "8",
                            "rgb:-"], check=True, capture_output=True, timeout=20).stdout
+
+
+def alike(a, a_size, b, b_size):
+    """The share of pixels within TOLERANCE in every channel, over the part both 8-bit RGB
+    pictures cover."""
+    width = min(a_size[0], b_size[0])
+    height = min(a_size[1], b_size[1])
+    count = 0
+    for y in range(height):
+        row_a = a[y * a_size[0] * 3:(y * a_size[0] + width) * 3]
+        row_b = b[y * b_size[0] * 3:(y * b_size[0] + width) * 3]
+        for x in range(width):
+            if max(abs(row_a[3 * x + c] - row_b[3 * x + c]) for c in range(3)) <= TOLERANCE:
+                count += 1
+    return count / (width * height) if width and height else 0.0
 
 
 def save_rgb(pixels, size, path):

@@ -27,15 +27,13 @@ import sys
 import tempfile
 import time
 
-from fcitx_session import (Failure, FcitxSession, png_size, rgb_pixels, run_checks,
-                           save_rgb)
+from fcitx_session import (TOLERANCE, Failure, FcitxSession, alike, png_size, rgb_pixels,
+                           run_checks, save_rgb)
 
 SKIPPED = 77
 SYSTEM_THEMES = "/usr/share/fcitx5/themes"
-TOLERANCE = 16  # levels, in every channel
 LEAST_ALIKE = 0.98  # of the pixels
 PINYIN_IN_PANEL = "ni hao"  # what pinyin shows for "nihao" in the panel's upper line
-RESET_THEME = "tandel-defaults"
 
 
 class Case:
@@ -46,20 +44,6 @@ class Case:
         self.vertical = vertical
         self.font = font  # classicui.conf's Font=, when not Fcitx's default
         self.preedit_in_panel = preedit_in_panel
-
-
-def compare(real, real_size, view, view_size):
-    """The share of pixels alike within the tolerance, over the part both cover."""
-    width = min(real_size[0], view_size[0])
-    height = min(real_size[1], view_size[1])
-    alike = 0
-    for y in range(height):
-        a = real[y * real_size[0] * 3:(y * real_size[0] + width) * 3]
-        b = view[y * view_size[0] * 3:(y * view_size[0] + width) * 3]
-        for x in range(width):
-            if max(abs(a[3 * x + c] - b[3 * x + c]) for c in range(3)) <= TOLERANCE:
-                alike += 1
-    return alike / (width * height)
 
 
 def save_pair(real, real_size, view_png, out):
@@ -99,22 +83,10 @@ def make_skins(session, tdskn, work):
     return cases
 
 
-def select(session, theme, vertical=False, font=None):
-    with open(session.conf, "w") as conf:
-        conf.write(f"Theme={theme}\nVertical Candidate List={'True' if vertical else 'False'}\n")
-        if font:
-            conf.write(f'Font="{font}"\n')
-    session.reload_classic_ui()
-
-
 def check(session, tdskn, case, out_dir, pairs):
     """The figures of a case that fails, else None; its side-by-side picture when pairs is true
     or it fails."""
-    # Fcitx 5.0 reads a theme of /usr/share over what the last theme left where it sets no key;
-    # a theme of the user's own starts from Fcitx's defaults. An empty one of those first makes
-    # every theme look as it does when Fcitx starts with it.
-    select(session, RESET_THEME)
-    select(session, case.theme, case.vertical, case.font)
+    session.select(case.theme, case.vertical, case.font)
     session.type_pinyin()
     place, real = session.shown_panel(os.path.join(out_dir, case.name + "-screen-whole.png"))
     real_size = place[2:]
@@ -126,12 +98,12 @@ def check(session, tdskn, case, out_dir, pairs):
     if out.returncode != 0:
         raise Failure(f"{case.name}: render-fcitx5 failed:\n{out.stdout}{out.stderr}")
     view_size = png_size(view_png)
-    alike = compare(real, real_size, rgb_pixels(view_png), view_size)
+    share = alike(real, real_size, rgb_pixels(view_png), view_size)
     figures = (f"{case.name}: screen {real_size[0]} x {real_size[1]}, view {view_size[0]} x "
-               f"{view_size[1]}, {alike * 100:.2f} % of pixels within {TOLERANCE} levels")
+               f"{view_size[1]}, {share * 100:.2f} % of pixels within {TOLERANCE} levels")
     print(figures)
     failed = (abs(real_size[0] - view_size[0]) > 1 or abs(real_size[1] - view_size[1]) > 1 or
-              alike < LEAST_ALIKE)
+              share < LEAST_ALIKE)
     if pairs or failed:
         save_pair(real, real_size, view_png, os.path.join(out_dir, case.name))
     return figures if failed else None
@@ -140,8 +112,7 @@ def check(session, tdskn, case, out_dir, pairs):
 def check_all(session, tdskn, out_dir, every_theme):
     """Every case against the running Fcitx 5; 0 when all are alike."""
     started = time.monotonic()
-    os.makedirs(os.path.join(session.themes, RESET_THEME))
-    open(os.path.join(session.themes, RESET_THEME, "theme.conf"), "w").close()
+    session.add_reset_theme()
     names = (sorted(os.listdir(SYSTEM_THEMES)) if every_theme else
              ["default", "Material-Color-blue", "Material-Color-black"])
     cases = [Case(name, os.path.join(SYSTEM_THEMES, name), vertical)
