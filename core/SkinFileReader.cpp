@@ -55,8 +55,9 @@ public:
         return true;
     }
     // Reads count directory entries into a directory of capacity entries, zeroing the rest,
-    // and checks that each entry's element lies inside the element data behind them.
-    bool readDirectory(DirEntry* directory, int count, int capacity) {
+    // and checks that each entry's element lies inside the element data behind them. The
+    // count is wide enough for the sum of two counts read from a file.
+    bool readDirectory(DirEntry* directory, std::int64_t count, int capacity) {
         if (count < 0 || count > capacity) {
             return fail("element count " + std::to_string(count) + " is outside 0.." +
                         std::to_string(capacity));
@@ -161,7 +162,7 @@ bool restoreSplit(const SkinFileContents& contents, int id, SplitSection& s,
     if (compCount < 0 || candCount < 0) {
         return cursor.fail("negative element count");
     }
-    if (!cursor.readDirectory(s.directory, compCount + candCount,
+    if (!cursor.readDirectory(s.directory, std::int64_t(compCount) + candCount,
                               SplitSection::kDirectoryCapacity) ||
         !cursor.read(s.compText, "composition text record")) {
         return false;

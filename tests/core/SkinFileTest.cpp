@@ -404,6 +404,14 @@ std::vector<DamageCase> damageCases() {
          {},
          [](SkinFileHeader&, P p) { p.set<std::int32_t>(p.sectionStart(3) + 76, 14); },
          "outside 0..15"},
+        // From the skin file fuzzer: the sum of the two counts overflowed an int.
+        {"split element counts whose sum is past 2^31",
+         {},
+         [](SkinFileHeader&, P p) {
+             p.set<std::int32_t>(p.sectionStart(3) + 36, 1882222359);
+             p.set<std::int32_t>(p.sectionStart(3) + 76, 1729505321);
+         },
+         "element count 3611727680 is outside 0..15"},
         {"status section cut short",
          {},
          [](SkinFileHeader&, P p) { p.set<std::uint32_t>(p.entryOf(6) + kEntrySize, 40); },
