@@ -9,48 +9,17 @@
 #include <system_error>
 #include <utility>
 
+#include "FileDescriptor.h"
 #include "Refusal.h"
 
 namespace tandel {
 namespace {
 
-std::string reasonOf(int error) {
-    return std::error_code(error, std::generic_category()).message();
-}
-
-// Owns a descriptor; close() reports the error that a plain close would lose.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
-
 class SystemDiskSync : public DiskSync {
 public:
     int syncFile(int descriptor) override { return ::fsync(descriptor) == 0 ? 0 : errno; }
     int syncFolder(const std::filesystem::path& folder) override {
-        Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!fd) {
             return errno;
         }
@@ -77,14 +46,14 @@ int writeAll(int fd, std::span<const std::uint8_t> bytes) {
 }
 
 // Creates a new file beside path under a name no other file has; error receives why not.
-std::filesystem::path createTemporaryBeside(const std::filesystem::path& path, Descriptor& fd,
+std::filesystem::path createTemporaryBeside(const std::filesystem::path& path, FileDescriptor& fd,
                                             int& error) {
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 16; ++attempt) {
         std::filesystem::path candidate = path;
         candidate += ".saving-" + std::to_string(random() % 1000000000u);
-        fd = Descriptor(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        fd = FileDescriptor(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (fd) {
             return candidate;
         }
@@ -105,7 +74,7 @@ void keepPermissions(const std::filesystem::path& path, int fd) {
 }
 
 // Writes and flushes the temporary file; returns the reason of a failure, empty when it worked.
-std::string fillTemporary(const std::filesystem::path& path, Descriptor& fd,
+std::string fillTemporary(const std::filesystem::path& path, FileDescriptor& fd,
                           const ContentSource& source, DiskSync& sync) {
     int error = 0;
     std::string problem = source([&](std::span<const std::uint8_t> bytes) {
@@ -143,7 +112,7 @@ bool replaceFileFrom(const std::filesystem::path& path, const ContentSource& sou
                      std::string* why, DiskSync& sync) {
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    Descriptor fd;
+    FileDescriptor fd;
     int error = 0;
     const std::filesystem::path temporary = createTemporaryBeside(path, fd, error);
     if (temporary.empty()) {

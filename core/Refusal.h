@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace tandel {
@@ -12,6 +13,11 @@ inline bool refuse(std::string* why, std::string reason) {
         *why = std::move(reason);
     }
     return false;
+}
+
+// The text of an errno value, safe to call on any thread.
+inline std::string reasonOf(int error) {
+    return std::error_code(error, std::generic_category()).message();
 }
 
 }  // namespace tandel

@@ -106,6 +106,7 @@ void SkinDocument::resetToNewSkin() {
 void SkinDocument::applyNewSkinDefaults() {
     animationMode = 1;
     openedFromFile = 0;
+    fcitxSettings = FcitxSettings();
     setNewSkinSections(*this);
     std::fill(std::begin(pictureIncluded), std::end(pictureIncluded), 1);
     std::fill(std::begin(pictureAnimated), std::end(pictureAnimated), 0);
@@ -358,6 +359,7 @@ void SkinDocument::adoptOpenedFile(OpenedSkinFile&& file) {
     std::copy(std::begin(file.contents.entries), std::end(file.contents.entries), openedPictures);
     openedDataOffset_ = file.contents.dataOffset;
     openedPayload_ = std::move(file.contents.payload);
+    fcitxSettings = std::move(file.fcitxSettings);
 
     const TextElement& compText = comboH.compText;
     const TextElement& candText = comboH.candText;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CustomPictureNumbers.h"
+#include "FcitxSettings.h"
 #include "PictureKey.h"
 #include "SkinFile.h"
 #include "SkinSections.h"
@@ -176,6 +177,9 @@ public:
     // background (slots 9..14), then the status bar's: kept with the skin so that an undo
     // puts them back as they were. Never part of the file.
     std::array<CustomPictureNumbers, 7> customNodes;
+    // What a Fcitx 5 theme holds beyond the skin, kept in the file beside it; empty for a skin
+    // that never met Fcitx 5.
+    FcitxSettings fcitxSettings;
 
 private:
     void clearPictureSlots();

@@ -424,10 +424,11 @@ bool indexSkinPayload(SkinFileContents& contents, std::string* why) {
     const std::size_t dataSize = payload.size() - contents.dataOffset;
     std::fill(std::begin(contents.entries), std::end(contents.entries), DirEntry{});
     std::fill(std::begin(contents.present), std::end(contents.present), false);
+    contents.fcitxSettings.reset();
     for (std::size_t i = 0; i < header.entryCount; ++i) {
         DirEntry entry;
         std::memcpy(&entry, payload.data() + 12 * i, sizeof entry);
-        if (entry.id >= kSlotCount) {
+        if (entry.id >= kSlotCount && entry.id != kFcitxSettingsId) {
             continue;
         }
         if (std::uint64_t(entry.offset) + entry.size > dataSize) {
@@ -438,9 +439,29 @@ bool indexSkinPayload(SkinFileContents& contents, std::string* why) {
                                    std::to_string(std::uint64_t(entry.offset) + entry.size) +
                                    " of a data area of " + std::to_string(dataSize) + " bytes");
         }
+        if (entry.id == kFcitxSettingsId) {
+            contents.fcitxSettings = entry;
+            continue;
+        }
         contents.entries[entry.id] = entry;
         contents.present[entry.id] = true;
     }
+    return true;
+}
+
+bool restoreFcitxSettings(const SkinFileContents& contents, FcitxSettings& settings,
+                          std::string* why) {
+    settings = FcitxSettings();
+    if (!contents.fcitxSettings) {
+        return true;
+    }
+    const DirEntry& entry = *contents.fcitxSettings;
+    std::optional<FcitxSettings> read = FcitxSettings::parse(
+        contents.dataArea().subspan(entry.offset, entry.size), why);
+    if (!read) {
+        return false;
+    }
+    settings = std::move(*read);
     return true;
 }
 
@@ -482,7 +503,8 @@ std::optional<OpenedSkinFile> openSkinFile(std::span<const std::uint8_t> file, s
         progress->advance(opened.contents.header.payloadSize);
     }
     setNewSkinSections(opened.sections);
-    if (!restoreSections(opened.contents, opened.sections, why)) {
+    if (!restoreSections(opened.contents, opened.sections, why) ||
+        !restoreFcitxSettings(opened.contents, opened.fcitxSettings, why)) {
         return std::nullopt;
     }
     return opened;

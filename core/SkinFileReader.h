@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PictureKey.h"
+#include "FcitxSettings.h"
 #include "SkinFile.h"
 #include "SkinSections.h"
 
@@ -28,6 +29,8 @@ struct SkinFileContents {
     std::size_t dataOffset = 0;  // where the data area starts: after the top directory
     DirEntry entries[kSlotCount]{};
     bool present[kSlotCount]{};
+    // The entry of the Fcitx 5 settings, when the file has one.
+    std::optional<DirEntry> fcitxSettings;
 
     std::span<const std::uint8_t> dataArea() const;
     // The bytes of entry id, empty when the file has none.
@@ -39,6 +42,7 @@ struct SkinFileContents {
 struct OpenedSkinFile {
     SkinFileContents contents;
     SkinSections sections;
+    FcitxSettings fcitxSettings;
     // The keys of the pictures present, when the opener worked them out beforehand (off the
     // window's thread), so that adopting the file needs no pass over their bytes.
     std::optional<std::array<PictureKey, kSlotCount>> pictureKeys;
@@ -74,6 +78,11 @@ bool indexSkinPayload(SkinFileContents& contents, std::string* why);
 // Puts every element of the file back into its fixed slot, starting from the given sections
 // (those of a new skin): sections 2, 3 and 5 keep them when the file has none.
 bool restoreSections(const SkinFileContents& contents, SkinSections& sections, std::string* why);
+
+// The file's Fcitx 5 settings, empty when it has none; false, with the reason, when they are not
+// well formed.
+bool restoreFcitxSettings(const SkinFileContents& contents, FcitxSettings& settings,
+                          std::string* why);
 
 class WorkProgress;
 

@@ -197,7 +197,8 @@ void SkinDocument::layOut() {
     appendTopEntry(kStatusId, layOutStatus());
     appendTopEntry(kCloudPicturesId, sizeof(CloudPictures));
 
-    std::uint64_t total = std::uint64_t(topDataSize);
+    const std::size_t sectionsSize = std::size_t(topDataSize);
+    std::uint64_t total = sectionsSize;
     for (int slot = kFirstPictureSlot; slot < kSlotCount; ++slot) {
         const PictureSlot& picture = pictures[std::size_t(slot)];
         if (pictureIncluded[slot] != 0 && !picture.empty()) {
@@ -205,6 +206,14 @@ void SkinDocument::layOut() {
                                       std::uint32_t(picture.size())};
             total += std::uint64_t(picture.size());
         }
+    }
+    const int pictureEnd = topCount;
+    // The Fcitx 5 settings last, behind the pictures, so that the pictures stay in place.
+    const std::vector<std::uint8_t> settings = fcitxSettings.serialize();
+    if (!settings.empty()) {
+        topEntries[topCount++] = {kFcitxSettingsId, kFcitxSettingsEntry, std::uint32_t(total),
+                                  std::uint32_t(settings.size())};
+        total += settings.size();
     }
 
     header.entryCount = topCount;
@@ -220,16 +229,17 @@ void SkinDocument::layOut() {
     header.payloadSize = std::uint32_t(size);
 
     std::vector<LaidOutPicture> laidOut;
-    laidOut.reserve(std::size_t(topCount - kSectionCount));
+    laidOut.reserve(std::size_t(pictureEnd - kSectionCount));
     payloadKeys_.fill({});
-    for (int i = kSectionCount; i < topCount; ++i) {
+    for (int i = kSectionCount; i < pictureEnd; ++i) {
         const int slot = topEntries[i].id;
         const PictureSlot& picture = pictures[std::size_t(slot)];
         laidOut.push_back({slot, picture.revision()});
         payloadKeys_[std::size_t(slot)] = pictureKeyOf(slot);
     }
-    const std::uint32_t picturesAt =
-        topCount > kSectionCount ? topEntries[kSectionCount].offset : std::uint32_t(total);
+    // Where the pictures start in the payload: behind the directory and the sections.
+    const std::size_t dataStart = 12 * std::size_t(topCount);
+    const std::size_t picturesAt = dataStart + sectionsSize;
     const bool picturesInPlace = laidOut == laidOutPictures_ && picturesAt == laidOutPicturesAt_;
 
     PayloadWriter out(payload_.get());
@@ -284,11 +294,15 @@ void SkinDocument::layOut() {
     cloud.slots[kFocusPictureSwitch] = hasFocusPicture() ? kFocusPictureSlot : -1;
     out.write(cloud);
     if (!picturesInPlace) {
-        for (int i = kSectionCount; i < topCount; ++i) {
+        for (int i = kSectionCount; i < pictureEnd; ++i) {
             out.write(pictures[topEntries[i].id].data(), topEntries[i].size);
         }
         laidOutPictures_ = std::move(laidOut);
         laidOutPicturesAt_ = picturesAt;
+    }
+    if (!settings.empty()) {
+        std::memcpy(payload_.get() + dataStart + topEntries[pictureEnd].offset, settings.data(),
+                    settings.size());
     }
 }
 

@@ -40,7 +40,7 @@ bool sameState(const SkinSnapshot& a, const SkinSnapshot& b) {
            sameBytes(a.colourSettings, b.colourSettings) &&
            sameBytes(a.openedPictures, b.openedPictures) && a.openedFromFile == b.openedFromFile &&
            a.openedPayload == b.openedPayload && a.openedDataOffset == b.openedDataOffset &&
-           a.customNodes == b.customNodes;
+           a.customNodes == b.customNodes && a.fcitxSettings == b.fcitxSettings;
 }
 
 SkinSnapshot SkinDocument::takeSnapshot() {
@@ -59,6 +59,7 @@ SkinSnapshot SkinDocument::takeSnapshot() {
     snapshot.openedPayload = openedPayload_;
     snapshot.openedDataOffset = openedDataOffset_;
     snapshot.customNodes = customNodes;
+    snapshot.fcitxSettings = fcitxSettings;
     return snapshot;
 }
 
@@ -78,6 +79,7 @@ void SkinDocument::restoreSnapshot(const SkinSnapshot& snapshot) {
     openedPayload_ = snapshot.openedPayload;
     openedDataOffset_ = snapshot.openedDataOffset;
     customNodes = snapshot.customNodes;
+    fcitxSettings = snapshot.fcitxSettings;
     layOut();
 }
 

@@ -30,6 +30,7 @@ struct SkinSnapshot {
     std::shared_ptr<const std::vector<std::uint8_t>> openedPayload;
     std::size_t openedDataOffset;
     std::array<CustomPictureNumbers, 7> customNodes;
+    FcitxSettings fcitxSettings;
 };
 
 // Whether two snapshots hold the same state. A picture is the same when it is the same bytes

@@ -8,6 +8,7 @@
 #include "AtelierDlg.h"
 #include "FcitxNotices.h"
 #include "FcitxThemeExport.h"
+#include "IniText.h"
 #include "PlatformServices.h"
 #include "SkinDocument.h"
 #include "TextCodec.h"

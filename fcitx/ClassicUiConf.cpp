@@ -7,26 +7,12 @@
 #include "DurableFile.h"
 #include "FileBytes.h"
 #include "Refusal.h"
-#include "ThemeConf.h"
+#include "IniText.h"
 #include "Xdg.h"
 
 namespace fs = std::filesystem;
 
 namespace tandel::fcitx {
-namespace {
-
-// The blanks Fcitx 5 trims a line of (isspace).
-constexpr std::string_view kConfBlanks = " \t\n\v\f\r";
-
-std::string_view trimConfLine(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(kConfBlanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return line.substr(first, line.find_last_not_of(kConfBlanks) - first + 1);
-}
-
-}  // namespace
 
 std::optional<fs::path> classicUiConfPath() {
     std::optional<fs::path> config = platform::XdgBaseFolder("XDG_CONFIG_HOME", ".config");
@@ -37,72 +23,10 @@ std::optional<fs::path> classicUiConfPath() {
 }
 
 std::string selectThemeInText(std::string_view text, std::string_view folderName, bool vertical) {
-    struct Key {
-        std::string_view name;
-        std::string line;
-        bool present = false;
-    };
-    std::array<Key, 2> keys = {{
-        {"Theme", "Theme=" + escapeValue(folderName)},
-        {"Vertical Candidate List",
-         std::string("Vertical Candidate List=") + (vertical ? "True" : "False")},
-    }};
-    const std::string_view lineBreak = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
-    std::string out;
-    bool topLevel = true;  // no section yet, or "[]", which Fcitx reads as none
-    bool sectionSeen = false;
-    std::optional<std::size_t> afterLastKey;  // in out
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view raw = text.substr(0, end == std::string_view::npos ? end : end + 1);
-        text.remove_prefix(raw.size());
-        const std::string_view line = trimConfLine(raw);
-        if (line.empty() || line.front() == '#') {
-            out += raw;
-            continue;
-        }
-        if (line.front() == '[' && line.back() == ']') {
-            topLevel = line.size() == 2;
-            sectionSeen = true;
-            out += raw;
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (!topLevel || equals == std::string_view::npos) {
-            out += raw;
-            continue;
-        }
-        Key* key = nullptr;
-        for (Key& k : keys) {
-            if (line.substr(0, equals) == k.name) {
-                key = &k;
-            }
-        }
-        if (key == nullptr) {
-            out += raw;
-        } else {
-            key->present = true;
-            out += key->line;
-            const std::size_t textEnd = raw.find_last_not_of("\r\n");
-            out += raw.substr(textEnd == std::string_view::npos ? 0 : textEnd + 1);
-        }
-        afterLastKey = out.size();
-    }
-    std::string added;
-    for (const Key& k : keys) {
-        if (!k.present) {
-            added += k.line;
-            added += lineBreak;
-        }
-    }
-    // Without a key outside the sections, the keys go before the first section: after it they
-    // would belong to it.
-    std::size_t at = afterLastKey.value_or(sectionSeen ? 0 : out.size());
-    if (at > 0 && out[at - 1] != '\n') {
-        added.insert(0, lineBreak);
-    }
-    out.insert(at, added);
-    return out;
+    IniText conf{std::string(text)};
+    conf.set("", "Theme", folderName);
+    conf.set("", "Vertical Candidate List", vertical ? "True" : "False");
+    return conf.text();
 }
 
 bool selectTheme(const fs::path& conf, std::string_view folderName, bool vertical,

@@ -8,6 +8,7 @@
 #include "CandidateControls.h"
 #include "Codecs.h"
 #include "FaceAliases.h"
+#include "IniText.h"
 #include "MenuPictures.h"
 #include "PanelPicture.h"
 #include "SkinDocument.h"

@@ -13,6 +13,7 @@
 #include "FontDescription.h"
 #include "SkinFile.h"
 #include "ThemeConf.h"
+#include "ThemeConfig.h"
 
 namespace tandel {
 class SkinDocument;
@@ -20,21 +21,11 @@ class SkinDocument;
 
 namespace tandel::fcitx {
 
-// Margins as Fcitx 5 takes them.
-struct Edges {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool operator==(const Edges&) const = default;
-};
-
 struct ExportOptions {
     bool vertical = false;            // the vertical window instead of the horizontal one
     std::optional<std::string> name;  // the theme's name (UTF-8); the skin's name by default
 };
 
-// Fcitx 5's Gravity names, in the order of the skin's alignments 0..8.
-inline constexpr std::array<const char*, 9> kGravityNames = {
-    "Top Left",     "Top Center",  "Top Right",     "Center Left", "Center",
-    "Center Right", "Bottom Left", "Bottom Center", "Bottom Right"};
 // Fcitx 5.1's PageButtonAlignment names for the rows of the skin's alignments.
 inline constexpr std::array<const char*, 3> kButtonRows = {"Top", "Center", "Bottom"};
 // The engine's growth of the focused item under its picture, at 96 DPI.

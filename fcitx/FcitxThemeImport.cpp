@@ -248,7 +248,7 @@ private:
             if (bytes) {
                 classicUi = IniFile::parse(
                     std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
-                    nullptr);
+                    defaultFcitxVersion(), nullptr);
             }
             if (classicUi) {
                 if (const std::string* line = classicUi->find("", "Font")) {
@@ -605,7 +605,8 @@ std::optional<ImportedTheme> readFcitxTheme(const fs::path& folder, const Import
     }
     std::string reason;
     std::optional<IniFile> ini = IniFile::parse(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &reason);
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+        defaultFcitxVersion(), &reason);
     if (!ini) {
         refuse(why, conf.string() + ": " + reason);
         return std::nullopt;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "IniText.h"
+
 namespace tandel::fcitx {
 
 void ThemeConf::set(std::string_view section, std::string_view key, std::string_view value) {
@@ -49,31 +51,6 @@ std::string ThemeConf::text() const {
         }
     }
     return out;
-}
-
-std::string escapeValue(std::string_view value) {
-    std::string escaped;
-    bool quote = false;
-    for (char c : value) {
-        switch (c) {
-            case '\\': escaped += "\\\\"; break;
-            case '\n': escaped += "\\n"; break;
-            case '"':
-                escaped += "\\\"";
-                quote = true;
-                break;
-            case ' ':
-            case '\t':
-            case '\r':
-            case '\f':
-            case '\v':
-                escaped += c;
-                quote = true;
-                break;
-            default: escaped += c; break;
-        }
-    }
-    return quote ? '"' + escaped + '"' : escaped;
 }
 
 }  // namespace tandel::fcitx

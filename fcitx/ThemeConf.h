@@ -28,8 +28,4 @@ private:
     std::vector<Section> sections_;
 };
 
-// A value as Fcitx 5's INI reader takes it back unchanged: backslashes and line breaks escaped,
-// and quoted when it holds blanks or quotes (which the reader would otherwise trim or mistake).
-std::string escapeValue(std::string_view value);
-
 }  // namespace tandel::fcitx

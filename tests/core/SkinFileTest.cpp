@@ -16,6 +16,10 @@
 #include "WorkProgress.h"
 
 namespace tandel {
+
+// Settings with a text and a picture, from the settings' own tests.
+FcitxSettings someFcitxSettings();
+
 namespace {
 
 using testing::TemporaryFolder;
@@ -575,6 +579,61 @@ TEST_F(SkinFileTest, OpeningCountsItsBytesAndStopsWhenCancelled) {
             EXPECT_EQ(*opened->contents.payload, payloadOf(saved));
         }
     }
+}
+
+TEST_F(SkinFileTest, FcitxSettingsAreKeptBehindThePictures) {
+    SkinDocument saved;
+    sign(saved);
+    const std::filesystem::path background = folder / "bg.png";
+    testing::writeFile(background, testing::photoPngBytes(40, 20, 3));
+    saved.importPicture(9, background);
+    saved.layOut();
+    const std::vector<std::uint8_t> without = payloadOf(saved);
+
+    // Added after a layout that put the pictures in place: they move behind the longer directory.
+    saved.fcitxSettings = someFcitxSettings();
+    const std::filesystem::path path = folder / "kept.tdskn";
+    ASSERT_TRUE(saved.saveToFile(path));
+    std::string why;
+    std::optional<OpenedSkinFile> file = openSkinFile(path, &why);
+    ASSERT_TRUE(file) << why;
+    ASSERT_TRUE(file->contents.fcitxSettings);
+    EXPECT_EQ(file->contents.entries[9].size, saved.pictures[9].size());
+    const std::span<const std::uint8_t> picture = file->contents.item(9);
+    EXPECT_TRUE(std::equal(picture.begin(), picture.end(), saved.pictures[9].data()));
+    EXPECT_EQ(file->fcitxSettings, saved.fcitxSettings);
+
+    SkinDocument opened;
+    ASSERT_TRUE(opened.loadFromFile(path));
+    EXPECT_EQ(opened.fcitxSettings, saved.fcitxSettings);
+    opened.layOut();
+    EXPECT_EQ(payloadOf(opened), payloadOf(saved));
+
+    // Without settings the payload is the one of a skin that never had them.
+    opened.fcitxSettings = FcitxSettings();
+    opened.layOut();
+    EXPECT_EQ(payloadOf(opened), without);
+}
+
+TEST_F(SkinFileTest, BrokenFcitxSettingsAreRefusedWithTheReason) {
+    SkinDocument saved;
+    sign(saved);
+    saved.fcitxSettings = someFcitxSettings();
+    saved.layOut();
+    std::vector<std::uint8_t> payload = payloadOf(saved);
+    // The settings' magic, at the start of the last entry's bytes.
+    DirEntry last;
+    std::memcpy(&last, payload.data() + 12 * (saved.topCount - 1), sizeof last);
+    ASSERT_EQ(last.id, kFcitxSettingsId);
+    payload[12 * saved.topCount + last.offset] = 'X';
+    SkinFileContents contents;
+    contents.header = saved.header;
+    contents.payload = std::make_shared<const std::vector<std::uint8_t>>(payload);
+    ASSERT_TRUE(indexSkinPayload(contents, nullptr));
+    FcitxSettings settings;
+    std::string why;
+    EXPECT_FALSE(restoreFcitxSettings(contents, settings, &why));
+    EXPECT_NE(why.find("Fcitx 5 settings"), std::string::npos) << why;
 }
 
 }  // namespace

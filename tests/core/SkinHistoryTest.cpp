@@ -69,6 +69,8 @@ TEST_F(SkinHistoryTest, UndoAndRedoPutTheWholeStateBack) {
              document.comboH.compText.cnFontSize = 20;
          }},
         {u"启用分割线", [&] { document.splitLineOn[kComboH] = 1; }},
+        {u"修改文字边距",
+         [&] { document.fcitxSettings.setText("theme.conf", "[InputPanel/TextMargin]\nLeft=7\n"); }},
     };
     std::vector<std::vector<std::uint8_t>> payloads{before};
     for (const Edit& edit : edits) {

@@ -9,6 +9,7 @@
 
 #include "Codecs.h"
 #include "FcitxConf.h"
+#include "IniText.h"
 #include "Pictures.h"
 #include "SkinDocument.h"
 #include "TestFiles.h"
@@ -885,15 +886,16 @@ TEST(FcitxExportTest, ValuesAreEscapedAsFcitxWritesThem) {
         {"", ""},
         {"two words", "\"two words\""},
         {" lead", "\" lead\""},
-        {"a\\b", "a\\\\b"},
-        {"line\nbreak", "line\\nbreak"},
+        {"a\\b", "\"a\\\\b\""},
+        {"line\nbreak", "\"line\\nbreak\""},
         {"say \"hi\"", "\"say \\\"hi\\\"\""},
         {"tab\there", "\"tab\there\""},
         {"trail ", "\"trail \""},
         {"a=b", "a=b"},
         {"#x", "#x"},
         {"[x]", "[x]"},
-        {"\\n", "\\\\n"},
+        {"\\n", "\"\\\\n\""},
+        {"A\\B", "\"A\\\\B\""},
         {"\"", "\"\\\"\""},
         {"山水", "山水"},
     };
@@ -903,6 +905,8 @@ TEST(FcitxExportTest, ValuesAreEscapedAsFcitxWritesThem) {
         ThemeConf conf;
         conf.set("Metadata", "Description", value);
         EXPECT_EQ(readWithFcitx(conf.text()).at("Metadata").at("Description"), value) << escaped;
+        // So do 5.1.20 and later, which take an unquoted value as it stands.
+        EXPECT_EQ(unescapeIniValue(escaped, FcitxVersion::V5_1), value) << escaped;
     }
 }
 

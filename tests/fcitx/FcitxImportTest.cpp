@@ -95,7 +95,7 @@ TEST(ThemeIniTest, ReadsAsFcitxReads) {
         "[Metadata]\n"
         "Author=Someone\n"
         "Name=Later wins\n";
-    std::optional<IniFile> ini = IniFile::parse(text, nullptr);
+    std::optional<IniFile> ini = IniFile::parse(text, FcitxVersion::V5_0, nullptr);
     ASSERT_TRUE(ini);
     const Conf fcitx = readWithFcitx(text);
     for (const auto& [section, keys] : fcitx) {
@@ -129,7 +129,7 @@ TEST(ThemeIniTest, RefusesTextThatIsNotUtf8) {
     };
     for (const auto& c : cases) {
         std::string why;
-        EXPECT_EQ(IniFile::parse(c.bytes, &why).has_value(), c.utf8) << c.bytes;
+        EXPECT_EQ(IniFile::parse(c.bytes, FcitxVersion::V5_0, &why).has_value(), c.utf8) << c.bytes;
         EXPECT_EQ(why.empty(), c.utf8);
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "IniText.h"
 #include "ScopedEnvironment.h"
 #include "SkinDocument.h"
 #include "TestFiles.h"

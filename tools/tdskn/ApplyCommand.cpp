@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "ExportCommand.h"
 #include "FcitxNotices.h"
+#include "IniText.h"
 #include "SkinSource.h"
 #include "ThemeApply.h"
 

@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "FcitxNotices.h"
 #include "FcitxThemeExport.h"
+#include "IniText.h"
 #include "SkinSource.h"
 #include "ThemeFolder.h"
 

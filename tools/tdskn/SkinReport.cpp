@@ -300,6 +300,22 @@ Report describePayload(const SkinFileContents& contents) {
     r.add("directory", std::move(directory));
     r.add("sections", std::move(sections));
     r.add("pictures", std::move(pictures));
+    if (contents.fcitxSettings) {
+        FcitxSettings settings;
+        std::string why;
+        if (restoreFcitxSettings(contents, settings, &why)) {
+            Report files = Report::list();
+            for (const FcitxSettings::File& f : settings.files()) {
+                Report file;
+                file.add("name", f.name);
+                file.add("size", unsigned(f.bytes->size()));
+                files.push(std::move(file));
+            }
+            r.add("fcitx5Settings", std::move(files));
+        } else {
+            r.add("fcitx5SettingsProblem", why);
+        }
+    }
     return r;
 }
 
