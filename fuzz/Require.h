@@ -44,10 +44,9 @@ void requireOtherLinesKept(std::string_view before, std::string_view after, Ours
     }
     bool same = kept.size() == found.size();
     for (std::size_t i = 0; same && i < kept.size(); ++i) {
-        const bool gainedBreak = i + 1 == kept.size() && !kept[i].ends_with('\n') &&
-                                 found[i].starts_with(kept[i]) &&
-                                 (found[i].substr(kept[i].size()) == "\n" ||
-                                  found[i].substr(kept[i].size()) == "\r\n");
+        const bool gainedBreak =
+            i + 1 == kept.size() && !kept[i].ends_with('\n') && found[i].starts_with(kept[i]) &&
+            (found[i].substr(kept[i].size()) == "\n" || found[i].substr(kept[i].size()) == "\r\n");
         same = found[i] == kept[i] || gainedBreak;
     }
     require(same, "every line that is not ours comes back unchanged");

@@ -83,9 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             before.remove_prefix(kByteOrderMark.size());
             after.remove_prefix(kByteOrderMark.size());
         }
-        fuzz::requireOtherLinesKept(before, after, [&](std::string_view line) {
-            return ours(settings, line);
-        });
+        fuzz::requireOtherLinesKept(before, after,
+                                    [&](std::string_view line) { return ours(settings, line); });
     }
     return 0;
 }
