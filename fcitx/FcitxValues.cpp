@@ -83,7 +83,9 @@ std::optional<FcitxVersion> installedFcitxVersion() {
 }
 
 FcitxVersion defaultFcitxVersion() {
-    return installedFcitxVersion().value_or(FcitxVersion::V5_1);
+    // Looked up once: the installed Fcitx does not change under a running program.
+    static const FcitxVersion version = installedFcitxVersion().value_or(FcitxVersion::V5_1);
+    return version;
 }
 
 std::optional<Rgba> readFcitxColour(std::string_view text) {

@@ -20,7 +20,7 @@ std::optional<FcitxVersion> versionNamed(std::string_view name);
 // The version of the Fcitx 5 installed on this machine, from its core library's file name;
 // nothing when none is found.
 std::optional<FcitxVersion> installedFcitxVersion();
-// The installed version, else 5.1.
+// The installed version, else 5.1, looked up once.
 FcitxVersion defaultFcitxVersion();
 
 // A colour with straight alpha.

@@ -1,7 +1,8 @@
 // Feeds arbitrary text to the reader of Fcitx 5's INI files (theme.conf, classicui.conf), as both
-// versions read them, and to the rewriting of classicui.conf that selects a theme. The rewritten
-// file must select the theme as Fcitx reads it, give every other key the value it had, and keep
-// every line that does not set one of the keys the rewriting sets.
+// versions read them, and to the rewriting of classicui.conf that selects a theme as the light, the
+// dark or both themes. The rewritten file must select the theme as Fcitx reads it, give every
+// other key the value it had, and keep every line that does not set one of the keys the rewriting
+// sets.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -20,7 +21,7 @@ namespace {
 
 // A name that needs quotes and escapes to read back.
 constexpr std::string_view kFolderName = "水墨 \"江南\"\\1";
-constexpr std::string_view kSetKeys[] = {"Theme", "Vertical Candidate List"};
+constexpr std::string_view kSetKeys[] = {"Theme", "DarkTheme", "Vertical Candidate List"};
 
 bool setsOurKey(std::string_view line) {
     line = trimmedIniLine(line);
@@ -37,8 +38,10 @@ bool setsOurKey(std::string_view line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // The input's length chooses the orientation and which themes the skin becomes.
     const bool vertical = size % 2 == 1;
-    const std::string selected = selectThemeInText(text, kFolderName, vertical);
+    const bool light = size % 3 != 1, dark = size % 3 != 0;
+    const std::string selected = selectThemeInText(text, kFolderName, vertical, light, dark);
     fuzz::requireOtherLinesKept(text, selected, setsOurKey);
     for (FcitxVersion version : {FcitxVersion::V5_0, FcitxVersion::V5_1}) {
         const std::optional<IniFile> before = IniFile::parse(text, version, nullptr);
@@ -49,8 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         before->hasSectionUnder("Menu");
         const std::optional<IniFile> after = IniFile::parse(selected, version, nullptr);
         fuzz::require(after.has_value(), "the rewritten file is UTF-8 as the file was");
-        const std::string* theme = after->find("", "Theme");
-        fuzz::require(theme != nullptr && *theme == kFolderName, "the theme is selected");
+        for (auto [key, asked] : {std::pair{"Theme", light}, std::pair{"DarkTheme", dark}}) {
+            const std::string* theme = after->find("", key);
+            const std::string* was = before->find("", key);
+            fuzz::require(asked ? theme != nullptr && *theme == kFolderName
+                                : (theme == nullptr) == (was == nullptr) &&
+                                      (theme == nullptr || *theme == *was),
+                          "the themes are selected as asked, the others kept");
+        }
         const std::string* list = after->find("", "Vertical Candidate List");
         fuzz::require(list != nullptr && *list == (vertical ? "True" : "False"),
                       "the candidate list is as asked");

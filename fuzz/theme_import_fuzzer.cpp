@@ -1,8 +1,10 @@
 // Feeds an arbitrary theme folder to the import of Fcitx 5 themes, and the skin it makes to the
 // export back to a theme in memory. The input is the folder's theme.conf followed by its other
 // files, each after a line "==> NAME <==", as head prints files; a file named classicui.conf
-// stands for the user's. The import reads folders only, so each input is written into a folder
-// of its own in memory (/dev/shm) and removed after.
+// stands for the user's. The theme's files are read from memory; the user's classicui.conf is a
+// file of the fuzzer's own, rewritten for each input.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "FcitxThemeExport.h"
 #include "FcitxThemeImport.h"
@@ -26,20 +27,19 @@ namespace {
 
 constexpr std::string_view kFileStart = "\n==> ";
 constexpr std::string_view kNameEnd = " <==\n";
-// More files than any theme has: each costs a file written and removed.
+// More files than any theme has.
 constexpr int kMostFiles = 8;
 
-// Writes the input's files into folder; names that would leave it are left out.
-void writeTheme(std::string_view input, const fs::path& folder) {
+// The input's files: the theme's into files, classicui.conf's text into classicUi.
+void readInput(std::string_view input, MemoryThemeFiles& files, std::string& classicUi) {
     std::string_view name = "theme.conf";
-    for (int files = 0; files <= kMostFiles; ++files) {
+    for (int count = 0; count <= kMostFiles; ++count) {
         const std::size_t next = input.find(kFileStart);
         const std::string_view bytes = input.substr(0, next);
-        if (const std::optional<fs::path> relative = themeRelativeName(name)) {
-            std::error_code error;
-            fs::create_directories((folder / *relative).parent_path(), error);
-            std::ofstream(folder / *relative, std::ios::binary)
-                .write(bytes.data(), std::streamsize(bytes.size()));
+        if (name == "classicui.conf") {
+            classicUi = bytes;
+        } else if (const std::optional<fs::path> relative = themeRelativeName(name)) {
+            files.add(relative->string(), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         }
         if (next == std::string_view::npos) {
             return;
@@ -54,19 +54,25 @@ void writeTheme(std::string_view input, const fs::path& folder) {
     }
 }
 
+// The fuzzer's own classicui.conf, in memory's file system.
+const fs::path& classicUiConf() {
+    static const fs::path path =
+        fs::path("/dev/shm") / ("theme_import_fuzzer-" + std::to_string(::getpid()) + ".conf");
+    return path;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    char pattern[] = "/dev/shm/theme_import_fuzzer.XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) {
-        std::abort();
-    }
-    const fs::path folder = pattern;
-    writeTheme(std::string_view(reinterpret_cast<const char*>(data), size), folder);
+    MemoryThemeFiles files("theme");
+    std::string classicUi;
+    readInput(std::string_view(reinterpret_cast<const char*>(data), size), files, classicUi);
+    std::ofstream(classicUiConf(), std::ios::binary | std::ios::trunc)
+        .write(classicUi.data(), std::streamsize(classicUi.size()));
     ImportOptions options;
-    options.classicUiConf = folder / "classicui.conf";
+    options.classicUiConf = classicUiConf();
     std::string why;
-    if (const std::optional<ImportedTheme> theme = readFcitxTheme(folder, options, &why)) {
+    if (const std::optional<ImportedTheme> theme = readFcitxTheme(files, options, &why)) {
         static SkinDocument document;
         applyFcitxTheme(*theme, document);
         for (bool vertical : {false, true}) {
@@ -75,7 +81,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             exportFcitxTheme(document, exported);
         }
     }
-    std::error_code error;
-    fs::remove_all(folder, error);
     return 0;
 }
