@@ -260,5 +260,30 @@ refuse "render-fcitx5 over a picture of its theme" "refusing to write over" \
     "$tdskn" render-fcitx5 "$theme" -o "$theme/panel.png"
 [ "$(md5sum <"$skin")" = "$before" ] || { echo "FAILED: render-fcitx5 wrote over its skin"; failures=$((failures + 1)); }
 
+check "lint --help" "$tdskn" lint --help
+contains "lint --help" "Usage: tdskn lint"
+check "lint of a skin" "$tdskn" lint "$skin" --fcitx 5.1
+contains "lint of a skin names the theme's folder" "水墨江南: 0 errors, 0 warnings for Fcitx 5.1"
+check "lint of a skin with only warnings" "$tdskn" lint "$skin" --fcitx 5.0
+contains "lint of a skin for 5.0" "warning newer-key InputPanel/PageButtonAlignment"
+linted="$work/lint/faint"
+mkdir -p "$linted"
+printf '[InputPanel]\nNormalColor=#aaaaaa\n[InputPanel/Highlight]\nColor=#3050a0\n' >"$linted/theme.conf"
+check "lint of a theme with a warning" "$tdskn" lint "$linted" --fcitx 5.1
+contains "lint says what Fcitx does" "contrast of 2.32:1"
+contains "lint says how to mend it" "  mend: make InputPanel/NormalColor darker or lighter"
+printf '[InputPanel/Background]\nImage=gone.png\n' >>"$linted/theme.conf"
+"$tdskn" lint "$linted" --fcitx 5.1 --json >"$work/out" 2>"$work/err"
+[ $? -eq 1 ] || { echo "FAILED: lint of a theme with an error exits with 1"; failures=$((failures + 1)); }
+contains "lint --json names the error" '"kind": "unreadable-picture"'
+contains "lint --json counts" '"errors": 1'
+contains "lint --json counts the warnings" '"warnings": 1'
+check "new skin named default" "$tdskn" new "$work/default.tdskn" --name default
+"$tdskn" lint "$work/default.tdskn" >"$work/out" 2>"$work/err"
+[ $? -eq 1 ] || { echo "FAILED: lint of a skin named default exits with 1"; failures=$((failures + 1)); }
+contains "lint of a skin named default" "error reserved-name default"
+refuse "lint --fcitx 6.0" "--fcitx takes 5.0 or 5.1" "$tdskn" lint "$linted" --fcitx 6.0
+refuse "lint of a folder without theme.conf" "cannot read theme.conf" "$tdskn" lint "$work/lint"
+
 [ "$failures" -eq 0 ] && echo "tdskn: all checks passed"
 exit $((failures > 0))

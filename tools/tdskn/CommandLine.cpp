@@ -142,6 +142,25 @@ const std::map<std::string, std::string> kCommandHelp = {
      "Fcitx on X11 takes the screen's, Xft.dpi when it is set); --scale draws for a screen of\n"
      "that scale (0.25 to 8). Pictures Fcitx 5 could not read, or the view cannot (SVG), are\n"
      "listed on standard error and left out as Fcitx leaves them out.\n"},
+    {"lint",
+     "Usage: tdskn lint SKIN.tdskn|THEME_DIR [--fcitx 5.0|5.1] [--json] [--vertical]\n"
+     "                  [--name NAME] [--font \"Sans 10\"]\n"
+     "\n"
+     "Checks a Fcitx 5 theme folder, or the theme a skin exports (its horizontal window, with\n"
+     "--vertical its vertical one, named after the skin or NAME), for what Fcitx 5 does with it\n"
+     "that the author did not mean. Each finding says what Fcitx does and how to mend it.\n"
+     "Errors: nine-grid margins that leave a picture no middle (Fcitx 5.1 draws it a pixel off),\n"
+     "a name Fcitx keeps for itself (default, default-dark, plasma) or that a theme installed\n"
+     "for every user has, a picture Fcitx cannot read, a picture smaller than its margins, text\n"
+     "the window cuts at its top or bottom. Warnings: candidate text on what lies behind it at a\n"
+     "contrast under 3:1 (WCAG, measured on the drawn pixels, on a white and a black desktop\n"
+     "where the panel lets them through), a focused candidate drawn as the others, keys of\n"
+     "Fcitx 5.1 when checking for 5.0, an overlay the panel cuts or hides. The panel is the one\n"
+     "render-fcitx5 draws for \"nihao\", with the pinyin in the application and in the panel,\n"
+     "horizontal and vertical, in the skin's font, or for a folder in --font, else Font= in\n"
+     "~/.config/fcitx5/conf/classicui.conf, else Sans 10. --fcitx picks the version's rules; by\n"
+     "default those of the installed Fcitx 5, else 5.1. --json prints the findings as JSON.\n"
+     "Exits with 1 when there is an error, else 0.\n"},
     {"decode",
      "Usage: tdskn decode IMAGE OUT.png [--frames DIR]\n"
      "\n"

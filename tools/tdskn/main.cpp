@@ -17,6 +17,7 @@
 #include "ImageCommands.h"
 #include "ImportCommand.h"
 #include "LayoutCommand.h"
+#include "LintCommand.h"
 #include "PictureSniff.h"
 #include "RenderCommand.h"
 #include "SetupHostCommand.h"
@@ -61,6 +62,8 @@ constexpr const char* kUsage =
     "  tdskn render-fcitx5 SKIN.tdskn|THEME_DIR -o OUT.png [--vertical] [--candidates \"…\"]\n"
     "               [--highlight N] [--preedit TEXT] [--aux TEXT] [--page first|middle|last]\n"
     "               [--font \"Sans 10\"] [--scale F] [--fcitx 5.0|5.1] [--dpi N]\n"
+    "  tdskn lint SKIN.tdskn|THEME_DIR [--fcitx 5.0|5.1] [--json] [--vertical] [--name NAME]\n"
+    "               [--font \"Sans 10\"]\n"
     "  tdskn COMMAND --help\n"
     "  tdskn --version\n";
 
@@ -261,6 +264,9 @@ int main(int argc, char** argv) {
     }
     if (command == "render-fcitx5") {
         return tdskn::runRenderFcitx5(args);
+    }
+    if (command == "lint") {
+        return tdskn::runLint(args);
     }
     return runExtract(args);
 }
