@@ -65,8 +65,9 @@ const ThemeKey* keyAt(std::string_view path) {
 void lintKeys(const IniFile& ini, std::vector<LintFinding>& findings) {
     std::vector<const ThemeKey*> reported;
     for (const auto& [path, value] : ini.values()) {
+        // A key at its default asks nothing of 5.1 that 5.0 does not do.
         const ThemeKey* key = keyAt(path);
-        if (key == nullptr || key->since != FcitxVersion::V5_1 ||
+        if (key == nullptr || key->since != FcitxVersion::V5_1 || value == key->fallback ||
             std::find(reported.begin(), reported.end(), key) != reported.end()) {
             continue;
         }
@@ -74,7 +75,7 @@ void lintKeys(const IniFile& ini, std::vector<LintFinding>& findings) {
         findings.push_back(finding(
             LintRule::NewerKey, std::string(key->path),
             "Fcitx 5.0 does not read " + std::string(key->path) +
-                " (\"" + std::string(key->label) + "\", new in 5.1) and shows its default there",
+                " (\"" + std::string(key->label) + "\", new in 5.1) and does without it",
             "leave the theme to Fcitx 5.1 and later, or give it a look that needs no such key"));
     }
 }

@@ -232,6 +232,8 @@ TEST(ThemeLintTest, KeysOfFcitx51CheckedFor50) {
                 {"a list", "[AccentColorField]\n0=Input Panel Background\n", {}, true,
                  "AccentColorField", kOld},
                 {"a localised name", "[Metadata]\nName[zh_CN]=主题\n", {}, false, "", kOld},
+                {"at its default, as 5.0 does it", "[InputPanel]\nPageButtonAlignment=Bottom\n", {},
+                 false, "", kOld},
                 {"checked for 5.1", "[InputPanel]\nLabelTextSizeFactor=80\n"}});
 }
 

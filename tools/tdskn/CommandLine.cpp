@@ -161,6 +161,21 @@ const std::map<std::string, std::string> kCommandHelp = {
      "~/.config/fcitx5/conf/classicui.conf, else Sans 10. --fcitx picks the version's rules; by\n"
      "default those of the installed Fcitx 5, else 5.1. --json prints the findings as JSON.\n"
      "Exits with 1 when there is an error, else 0.\n"},
+    {"package-fcitx5",
+     "Usage: tdskn package-fcitx5 SKIN.tdskn OUT.tar.gz [--license ID] [--vertical]\n"
+     "                            [--name NAME] [--force]\n"
+     "\n"
+     "Writes the skin's theme (its horizontal window, with --vertical its vertical one, named\n"
+     "after the skin or NAME) as a package for Fcitx 5 users: OUT.tar.gz holds a folder <id>/\n"
+     "(the theme's folder name) with theme.conf and its pictures, README.md (what the theme is,\n"
+     "how to install and select it, the classicui.conf lines, the first Fcitx 5 version that\n"
+     "shows it as meant, the screenshot), preview.png (the panel as render-fcitx5 draws it,\n"
+     "horizontal above vertical), LICENSE and a Makefile whose install copies the theme into\n"
+     "$(DESTDIR)$(PREFIX)/share/fcitx5/themes/<id>/ (PREFIX /usr/local by default). --license\n"
+     "is MIT, CC-BY-4.0, CC-BY-SA-4.0 or GPL-3.0-or-later; without it, the license the skin\n"
+     "keeps from the editor's last package. The theme is checked as lint checks it, for Fcitx\n"
+     "5.0 and 5.1; the findings go to standard error, and a theme with an error is refused.\n"
+     "An existing OUT is replaced only with --force.\n"},
     {"decode",
      "Usage: tdskn decode IMAGE OUT.png [--frames DIR]\n"
      "\n"

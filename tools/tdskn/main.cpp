@@ -18,6 +18,7 @@
 #include "ImportCommand.h"
 #include "LayoutCommand.h"
 #include "LintCommand.h"
+#include "PackageCommand.h"
 #include "PictureSniff.h"
 #include "RenderCommand.h"
 #include "SetupHostCommand.h"
@@ -64,6 +65,8 @@ constexpr const char* kUsage =
     "               [--font \"Sans 10\"] [--scale F] [--fcitx 5.0|5.1] [--dpi N]\n"
     "  tdskn lint SKIN.tdskn|THEME_DIR [--fcitx 5.0|5.1] [--json] [--vertical] [--name NAME]\n"
     "               [--font \"Sans 10\"]\n"
+    "  tdskn package-fcitx5 SKIN.tdskn OUT.tar.gz [--license ID] [--vertical] [--name NAME]\n"
+    "               [--force]\n"
     "  tdskn COMMAND --help\n"
     "  tdskn --version\n";
 
@@ -267,6 +270,9 @@ int main(int argc, char** argv) {
     }
     if (command == "lint") {
         return tdskn::runLint(args);
+    }
+    if (command == "package-fcitx5") {
+        return tdskn::runPackageFcitx5(args);
     }
     return runExtract(args);
 }
