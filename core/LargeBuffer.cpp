@@ -12,6 +12,10 @@ namespace tandel {
 
 void preferHugePages(void* data, std::size_t size) {
 #if defined(MADV_HUGEPAGE)
+    // No huge page fits in less; the call would only cost a system call.
+    if (size < (std::size_t(2) << 20)) {
+        return;
+    }
     // madvise takes whole pages: the ones inside the buffer.
     const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
     const auto begin = (std::uintptr_t(data) + page - 1) / page * page;

@@ -19,6 +19,12 @@
 namespace tandel {
 namespace {
 
+// Deflate codes at most 258 bytes with a length and a distance code of at least one bit each:
+// a zlib stream inflates to at most 1032 times its length.
+constexpr std::size_t kMaxDeflateRatio = 1032;
+// Skins are mostly pictures in formats of their own compression, which deflate barely shrinks.
+constexpr std::size_t kLikelyDeflateRatio = 4;
+
 std::string hex32(std::uint32_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08X", value);
@@ -49,8 +55,9 @@ public:
         return true;
     }
     // Reads count directory entries into a directory of capacity entries, zeroing the rest,
-    // and checks that each entry's element lies inside the element data behind them.
-    bool readDirectory(DirEntry* directory, int count, int capacity) {
+    // and checks that each entry's element lies inside the element data behind them. The
+    // count is wide enough for the sum of two counts read from a file.
+    bool readDirectory(DirEntry* directory, std::int64_t count, int capacity) {
         if (count < 0 || count > capacity) {
             return fail("element count " + std::to_string(count) + " is outside 0.." +
                         std::to_string(capacity));
@@ -155,7 +162,7 @@ bool restoreSplit(const SkinFileContents& contents, int id, SplitSection& s,
     if (compCount < 0 || candCount < 0) {
         return cursor.fail("negative element count");
     }
-    if (!cursor.readDirectory(s.directory, compCount + candCount,
+    if (!cursor.readDirectory(s.directory, std::int64_t(compCount) + candCount,
                               SplitSection::kDirectoryCapacity) ||
         !cursor.read(s.compText, "composition text record")) {
         return false;
@@ -232,24 +239,56 @@ void keepInflated(std::vector<std::uint8_t>& payload, std::size_t produced) {
     }
 }
 
-// What zlib makes of the stream, the payload already sized to header.payloadSize.
+// A zlib inflater that a thread keeps and resets for each stream: starting one allocates its
+// state and window, which costs more than going over a small damaged skin.
+class ZlibInflater {
+public:
+    ZlibInflater() : ready_(inflateInit(&z_) == Z_OK) {}
+    ~ZlibInflater() {
+        if (ready_) {
+            inflateEnd(&z_);
+        }
+    }
+    ZlibInflater(const ZlibInflater&) = delete;
+    ZlibInflater& operator=(const ZlibInflater&) = delete;
+
+    // The stream, reset; null when zlib could not start.
+    z_stream* reset() { return ready_ && inflateReset(&z_) == Z_OK ? &z_ : nullptr; }
+
+private:
+    z_stream z_{};
+    bool ready_;
+};
+
+// What zlib makes of the stream, into payload grown as the stream fills it, up to capacity bytes.
 bool inflateWithZlib(std::span<const std::uint8_t> stream, const SkinFileHeader& header,
-                     std::vector<std::uint8_t>& payload, std::string* why) {
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) {
+                     std::size_t capacity, std::vector<std::uint8_t>& payload, std::string* why) {
+    thread_local ZlibInflater inflater;
+    z_stream* const reset = inflater.reset();
+    if (reset == nullptr) {
         return refuse(why, "zlib cannot start");
     }
+    z_stream& z = *reset;
     z.next_in = const_cast<Bytef*>(stream.data());
     z.avail_in = uInt(stream.size());
     std::uint8_t none = 0;  // zlib refuses a null output buffer, even an empty one
-    z.next_out = payload.empty() ? &none : payload.data();
-    z.avail_out = uInt(payload.size());
-    int result = inflate(&z, Z_FINISH);
+    int result = Z_OK;
+    do {
+        if (z.total_out == payload.size() && payload.size() < capacity &&
+            !resizeLargeBuffer(payload, std::min(capacity, std::max(2 * payload.size(),
+                                                                    std::size_t(64) << 10)))) {
+            return refuse(why, "no memory for the payload");
+        }
+        const std::size_t room = payload.size() - z.total_out;
+        z.next_out = room == 0 ? &none : payload.data() + z.total_out;
+        z.avail_out = uInt(room);
+        result = inflate(&z, Z_FINISH);
+    } while ((result == Z_OK || result == Z_BUF_ERROR) && z.avail_out == 0 &&
+             payload.size() < capacity);
     std::string zlibMessage = z.msg != nullptr ? z.msg : "";
     std::size_t produced = z.total_out;
     std::size_t consumed = z.total_in;
     bool outputFull = z.avail_out == 0;
-    inflateEnd(&z);
     std::string where = " (file offset " + std::to_string(kSkinHeaderSize + consumed) + ")";
     if (result == Z_DATA_ERROR || result == Z_NEED_DICT || result == Z_MEM_ERROR ||
         result == Z_STREAM_ERROR) {
@@ -327,25 +366,40 @@ bool inflateSkinStream(std::span<const std::uint8_t> file, const SkinFileHeader&
                                " is larger than the limit of " + std::to_string(kMaxPayloadSize) +
                                " bytes (file offset 12)");
     }
-    payload.clear();
-    if (!resizeLargeBuffer(payload, header.payloadSize)) {
-        return refuse(
-            why, "no memory for a payload of " + std::to_string(header.payloadSize) + " bytes");
-    }
+    const std::span<const std::uint8_t> stream = file.subspan(kSkinHeaderSize);
+    // payloadSize only bounds the payload: a header that states more than its stream can hold
+    // gets no more memory than the stream can fill.
+    const std::size_t capacity =
+        std::min(std::size_t(header.payloadSize), kMaxDeflateRatio * stream.size());
 
-    std::span<const std::uint8_t> stream = file.subspan(kSkinHeaderSize);
     // libdeflate inflates a buffer of known size at once, much faster than zlib; zlib goes over
-    // a stream libdeflate refuses, to say where and why it is wrong.
-    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
-        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
-    std::size_t produced = 0;
-    if (inflater &&
-        libdeflate_zlib_decompress(inflater.get(), stream.data(), stream.size(), payload.data(),
-                                   payload.size(), &produced) == LIBDEFLATE_SUCCESS) {
-        keepInflated(payload, produced);
-        return true;
+    // a stream libdeflate refuses, to say where and why it is wrong. The first try is sized for
+    // a likely ratio, so that a payloadSize far beyond the stream costs no memory touched in
+    // vain; a stream that fills it is tried again with all the room it may need.
+    // Each thread keeps its inflater: making one clears tables of several kilobytes, which
+    // costs more than inflating a small skin.
+    thread_local const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)>
+        inflater(libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    std::size_t size = std::min(capacity, kLikelyDeflateRatio * stream.size());
+    while (inflater) {
+        payload.clear();
+        if (!resizeLargeBuffer(payload, size)) {
+            return refuse(why, "no memory for a payload of " + std::to_string(size) + " bytes");
+        }
+        std::size_t produced = 0;
+        const libdeflate_result result =
+            libdeflate_zlib_decompress(inflater.get(), stream.data(), stream.size(),
+                                       payload.data(), payload.size(), &produced);
+        if (result == LIBDEFLATE_SUCCESS) {
+            keepInflated(payload, produced);
+            return true;
+        }
+        if (result != LIBDEFLATE_INSUFFICIENT_SPACE || size == capacity) {
+            break;
+        }
+        size = capacity;
     }
-    return inflateWithZlib(stream, header, payload, why);
+    return inflateWithZlib(stream, header, capacity, payload, why);
 }
 
 bool inflateSkinPayload(std::span<const std::uint8_t> file, SkinFileContents& contents,

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "FcitxSettings.h"
 #include "PictureSniff.h"
 #include "SkinFileReader.h"
 
@@ -36,5 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SkinSections sections;
     setNewSkinSections(sections);
     restoreSections(contents, sections, nullptr);
+    FcitxSettings settings;
+    restoreFcitxSettings(contents, settings, nullptr);
     return 0;
 }

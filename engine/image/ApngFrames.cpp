@@ -70,7 +70,7 @@ std::optional<ApngAnimation> readApngAnimation(const std::vector<PngChunk>& chun
     animation.header = chunks.front().data;
     const std::uint32_t canvasWidth = readBigEndian32(animation.header.data());
     const std::uint32_t canvasHeight = readBigEndian32(animation.header.data() + 4);
-    if (!withinImageLimits(canvasWidth, canvasHeight)) {
+    if (!withinPictureLimits(canvasWidth, canvasHeight)) {
         return std::nullopt;
     }
     bool seenActl = false;

@@ -31,6 +31,11 @@ bool withinImageLimits(std::int64_t width, std::int64_t height, int maxSide) {
            std::uint64_t(width) * std::uint64_t(height) <= kMaxImagePixels;
 }
 
+bool withinPictureLimits(std::int64_t width, std::int64_t height) {
+    return withinImageLimits(width, height) &&
+           std::uint64_t(width) * std::uint64_t(height) <= kMaxPicturePixels;
+}
+
 std::optional<Bitmap> Bitmap::create(int width, int height, int maxSide) {
     if (!withinImageLimits(width, height, maxSide)) {
         return std::nullopt;
@@ -39,7 +44,7 @@ std::optional<Bitmap> Bitmap::create(int width, int height, int maxSide) {
 }
 
 std::optional<Bitmap> Bitmap::createToOverwrite(int width, int height) {
-    if (!withinImageLimits(width, height, kMaxImageSide)) {
+    if (!withinPictureLimits(width, height)) {
         return std::nullopt;
     }
     return allocate(width, height, false, true);

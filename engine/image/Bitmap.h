@@ -13,7 +13,11 @@ namespace tandel {
 
 // Limits against hostile files, checked before any pixel buffer is allocated.
 inline constexpr int kMaxImageSide = 8192;
-inline constexpr std::uint64_t kMaxImagePixels = std::uint64_t(64) << 20;  // all frames together
+inline constexpr std::uint64_t kMaxImagePixels = std::uint64_t(64) << 20;
+// A picture decoded from a file has, with all its frames, at most 16 Mi pixels (64 MB), so that
+// decoding it, composing its frames and drawing it stay well within 256 MB; at 64 Mi a JPEG of
+// 200 bytes asked for 256 MB at once.
+inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t(16) << 20;
 // Surfaces the program sizes itself, never from a file, may be longer on a side (the preview of a
 // large skin on a screen of twice the DPI); the pixel limit still holds.
 inline constexpr int kMaxSurfaceSide = 32767;
@@ -23,8 +27,9 @@ public:
     Bitmap() = default;
     // A zeroed (transparent black) bitmap; nothing when the size is empty or over the limits.
     static std::optional<Bitmap> create(int width, int height, int maxSide = kMaxImageSide);
-    // The same with pixels left as the allocation found them: for a decoder that writes every
-    // pixel before the bitmap is used and drops the bitmap when it cannot.
+    // The same with pixels left as the allocation found them, within the limits of a picture from
+    // a file: for a decoder that writes every pixel before the bitmap is used and drops the
+    // bitmap when it cannot.
     static std::optional<Bitmap> createToOverwrite(int width, int height);
 
     int width() const { return width_; }
@@ -84,5 +89,7 @@ void keepDecodedPicturesInHugePages(bool on);
 
 // Whether a picture of the given size is within the limits.
 bool withinImageLimits(std::int64_t width, std::int64_t height, int maxSide = kMaxImageSide);
+// Whether a picture a file declares is within the limits of one decoded from a file.
+bool withinPictureLimits(std::int64_t width, std::int64_t height);
 
 }  // namespace tandel

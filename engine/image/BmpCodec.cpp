@@ -188,7 +188,7 @@ bool BmpReader::readLayout() {
     if (l.width <= 0 || l.height == 0) {
         return refuse("width and height must be positive");
     }
-    if (!withinImageLimits(l.width, l.rows())) {
+    if (!withinPictureLimits(l.width, l.rows())) {
         return refuse("picture of " + std::to_string(l.width) + " x " + std::to_string(l.rows()) +
                       " pixels is over the size limit");
     }

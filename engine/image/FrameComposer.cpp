@@ -47,7 +47,11 @@ std::vector<Bitmap> composeFrames(const DecodedImage& image, std::size_t limit) 
     }
     canvas->setHasAlpha(true);
     const bool png = image.format == PictureFormat::Png;
-    const std::size_t count = std::min(limit, image.frames.size());
+    // Each composed frame is a canvas of its own: only as many as the pixel limit holds are
+    // composed, or a small file of tiny frames on a large canvas would take gigabytes.
+    const std::size_t count = std::min(
+        {limit, image.frames.size(),
+         std::size_t(kMaxPicturePixels / (std::uint64_t(canvas->width()) * canvas->height()))});
     composed.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const ImageFrame& frame = image.frames[i];

@@ -14,7 +14,8 @@ namespace tandel {
 // GIF89a: pixels of the transparent colour leave the canvas alone, disposal 2 clears the
 // frame's area to transparent afterwards and disposal 3 restores the canvas as it was before.
 // Frames are clipped to the canvas.
-// With a limit, only the first frames up to it are composed.
+// With a limit, only the first frames up to it are composed; never more than the canvases the
+// pixel limit of a picture (Bitmap.h) holds together.
 std::vector<Bitmap> composeFrames(const DecodedImage& image, std::size_t limit = SIZE_MAX);
 
 }  // namespace tandel

@@ -137,12 +137,12 @@ public:
                 "logical screen of " + sizeText(gif_->SWidth, gif_->SHeight) + " pixels is empty";
             return;
         }
-        if (!withinImageLimits(image_.canvasWidth, image_.canvasHeight)) {
+        if (!withinPictureLimits(image_.canvasWidth, image_.canvasHeight)) {
             refusal_ = "logical screen of " + sizeText(gif_->SWidth, gif_->SHeight) +
                        " pixels is over the size limit";
             return;
         }
-        budget_ = kMaxImagePixels - std::uint64_t(image_.canvasWidth) * image_.canvasHeight;
+        budget_ = kMaxPicturePixels - std::uint64_t(image_.canvasWidth) * image_.canvasHeight;
         for (bool more = true; more;) {
             GifRecordType record = UNDEFINED_RECORD_TYPE;
             if (DGifGetRecordType(gif_, &record) == GIF_ERROR) {
@@ -222,7 +222,7 @@ private:
             return skipImageData();
         }
         const std::uint64_t pixels = std::uint64_t(desc.Width) * std::uint64_t(desc.Height);
-        if (!withinImageLimits(desc.Width, desc.Height)) {
+        if (!withinPictureLimits(desc.Width, desc.Height)) {
             refusal_ =
                 "image of " + sizeText(desc.Width, desc.Height) + " pixels is over the size limit";
             return false;

@@ -94,7 +94,7 @@ bool readJpeg(DecodeJob& job, std::span<const std::uint8_t> bytes) {
     info.progress = &job.progress;
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
-    if (!withinImageLimits(info.image_width, info.image_height)) {
+    if (!withinPictureLimits(info.image_width, info.image_height)) {
         std::snprintf(job.error.message, sizeof job.error.message,
                       "picture of %u x %u pixels is over the size limit", info.image_width,
                       info.image_height);

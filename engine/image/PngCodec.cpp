@@ -88,7 +88,7 @@ bool decodePng(std::span<const std::uint8_t> bytes, DecodedImage& out, std::stri
     if (readPngChunks(bytes, chunks, nullptr)) {
         animation = readApngAnimation(chunks);
     }
-    if (animation && animation->pixelCount > kMaxImagePixels) {
+    if (animation && animation->pixelCount > kMaxPicturePixels) {
         if (why != nullptr) {
             *why = "PNG: the animation's frames together are over the size limit";
         }

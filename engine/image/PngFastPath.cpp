@@ -48,7 +48,7 @@ std::optional<RgbHeader> readHeader(const PngChunk& ihdr) {
     const std::uint8_t depth = fields[8], colourType = fields[9];
     // Compression, filter method and interlacing are all 0 in such an image.
     if (depth != 8 || (colourType != 2 && colourType != 6) || fields[10] != 0 || fields[11] != 0 ||
-        fields[12] != 0 || !withinImageLimits(width, height)) {
+        fields[12] != 0 || !withinPictureLimits(width, height)) {
         return std::nullopt;
     }
     return RgbHeader{width, height, colourType == 6 ? 4u : 3u};

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "PeakMemory.h"
 #include "Pictures.h"
 #include "SkinDocument.h"
 #include "SkinFileReader.h"
@@ -325,6 +326,8 @@ std::vector<DamageCase> damageCases() {
          {},
          "more than payloadSize"},
         {"payloadSize one over", header([](auto& h) { h.payloadSize += 1; }), {}, ""},
+        {"payloadSize the largest allowed", header([](auto& h) { h.payloadSize = 256u << 20; }),
+         {}, ""},
         {"entryCount beyond the payload",
          header([](auto& h) { h.entryCount = 0xFFFF; }),
          {},
@@ -405,6 +408,14 @@ std::vector<DamageCase> damageCases() {
          {},
          [](SkinFileHeader&, P p) { p.set<std::int32_t>(p.sectionStart(3) + 76, 14); },
          "outside 0..15"},
+        // From the skin file fuzzer: the sum of the two counts overflowed an int.
+        {"split element counts whose sum is past 2^31",
+         {},
+         [](SkinFileHeader&, P p) {
+             p.set<std::int32_t>(p.sectionStart(3) + 36, 1882222359);
+             p.set<std::int32_t>(p.sectionStart(3) + 76, 1729505321);
+         },
+         "element count 3611727680 is outside 0..15"},
         {"status section cut short",
          {},
          [](SkinFileHeader&, P p) { p.set<std::uint32_t>(p.entryOf(6) + kEntrySize, 40); },
@@ -481,6 +492,43 @@ TEST_F(SkinFileTest, APayloadSizeBeyondTheStreamTakesTheBytesItInflatesTo) {
     doc.layOut();
     expectSameSections(doc, saved);
     EXPECT_EQ(payloadOf(doc), payloadOf(saved));
+}
+
+// From the skin file fuzzer, which spent most of its time here: a small file whose header states
+// the largest payload allowed had all 256 MB taken and cleared before its stream was inflated.
+TEST_F(SkinFileTest, APayloadSizeFarBeyondTheStreamTakesNoMemoryTheStreamCannotFill) {
+    SkinDocument saved;
+    sign(saved);
+    const std::filesystem::path path = folder / "new.tdskn";
+    ASSERT_TRUE(saved.saveToFile(path));
+    std::vector<std::uint8_t> file = testing::readFile(path);
+    setHeader(file, [](SkinFileHeader& h) { h.payloadSize = kMaxPayloadSize; });
+
+    ASSERT_TRUE(testing::resetPeakResidentMemory());
+    const std::size_t before = testing::peakResidentMemory();
+    std::string why;
+    const std::optional<OpenedSkinFile> opened = openSkinFile(file, &why);
+    ASSERT_TRUE(opened) << why;
+    EXPECT_LT(testing::peakResidentMemory() - before, std::size_t(16) << 20);
+    EXPECT_EQ(*opened->contents.payload, payloadOf(saved));
+}
+
+// A payload that deflates far better than pictures do fills the first guess at its size and is
+// inflated again with the room its header states.
+TEST_F(SkinFileTest, AStreamThatInflatesFarBeyondItsLengthOpensWhole) {
+    SkinDocument saved;
+    sign(saved);
+    saved.pictures[9].adopt(std::vector<std::uint8_t>(std::size_t(4) << 20, 0));
+    saved.pictureIncluded[9] = 1;
+    const std::filesystem::path path = folder / "flat.tdskn";
+    ASSERT_TRUE(saved.saveToFile(path));
+    const std::vector<std::uint8_t> file = testing::readFile(path);
+    ASSERT_LT(file.size() * 100, saved.payload().size());
+
+    std::string why;
+    const std::optional<OpenedSkinFile> opened = openSkinFile(file, &why);
+    ASSERT_TRUE(opened) << why;
+    EXPECT_EQ(*opened->contents.payload, payloadOf(saved));
 }
 
 TEST_F(SkinFileTest, TextsTypedAfterTheStampAreReadOnlyWhenTheSignatureIsSkipped) {

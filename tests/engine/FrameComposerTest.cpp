@@ -76,5 +76,21 @@ TEST(FrameComposer, FramesAreClippedToTheCanvas) {
     EXPECT_EQ(frames[1].argb(0, 3), 0u);
 }
 
+// A GIF of 2.9 KB, a hundred one-pixel images on a screen of 4096 x 4096, was composed into a
+// hundred screens: more than 1 GB, past the picture fuzzer's memory limit.
+TEST(FrameComposer, OnlyTheCanvasesThePixelLimitHoldsAreComposed) {
+    std::vector<ImageFrame> frames;
+    for (int i = 0; i < 100; ++i) {
+        frames.push_back(frame(i, 0, 1, 1, 0xFF000000u + unsigned(i), Disposal::Keep));
+    }
+    DecodedImage image = animation(PictureFormat::Gif, std::move(frames));
+    image.canvasWidth = 2048;
+    image.canvasHeight = 2048;
+    const std::vector<Bitmap> composed = composeFrames(image);
+    ASSERT_EQ(composed.size(), kMaxPicturePixels / (2048 * 2048));
+    EXPECT_EQ(composed.back().argb(int(composed.size()) - 1, 0),
+              0xFF000000u + unsigned(composed.size()) - 1);
+}
+
 }  // namespace
 }  // namespace tandel

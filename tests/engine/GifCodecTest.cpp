@@ -614,7 +614,7 @@ TEST(GifDecoder, RefusesFilesOverTheLimitsOrWithoutImage) {
         {"an image of 65535 x 65535",
          GifFile(1, 1).imageHeader(0, 0, 65535, 65535).data(8, {}).bytes(), "over the size limit"},
         {"an image beyond the pixels left by the screen",
-         GifFile(8192, 8192).imageHeader(0, 0, 1, 1).data(8, GifFile::lzw({0})).bytes(),
+         GifFile(4096, 4096).imageHeader(0, 0, 1, 1).data(8, GifFile::lzw({0})).bytes(),
          "over the pixel limit"},
         {"an image whose data ends early",
          GifFile(2, 2).imageHeader(0, 0, 2, 2).data(8, GifFile::lzw({0, 1})).bytes(), "GIF: "},

@@ -258,8 +258,12 @@ TEST(JpegCodec, SizesOverTheLimitAreRefusedBeforeDecoding) {
     const std::size_t at =
         std::size_t(std::search(small.begin(), small.end(), sof, sof + 2) - small.begin());
     ASSERT_LT(at + 9, small.size());
-    const std::pair<int, int> sizes[] = {
-        {65000, 65000}, {kMaxImageSide + 1, 16}, {16, kMaxImageSide + 1}};
+    // 8192 x 8192 is within the sides, but 256 MB of pixels: one allocation over the picture
+    // fuzzer's limit, from a file of 200 bytes.
+    const std::pair<int, int> sizes[] = {{65000, 65000},
+                                         {kMaxImageSide + 1, 16},
+                                         {16, kMaxImageSide + 1},
+                                         {kMaxImageSide, kMaxImageSide}};
     for (auto [width, height] : sizes) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         std::vector<std::uint8_t> bytes = small;
