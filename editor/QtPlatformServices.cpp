@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
@@ -123,6 +124,13 @@ bool QtPlatformServices::StartProgram(const QString& program, const QString& par
 
 bool QtPlatformServices::OpenWebPage(const QString& address) {
     return QDesktopServices::openUrl(QUrl(address));
+}
+
+QString QtPlatformServices::ChooseItem(QWidget* owner, const QString& title, const QString& label,
+                                       const QStringList& items, int current) {
+    bool chosen = false;
+    const QString item = QInputDialog::getItem(owner, title, label, items, current, false, &chosen);
+    return chosen ? item : QString();
 }
 
 QColor QtPlatformServices::PickColour(QWidget* owner) {

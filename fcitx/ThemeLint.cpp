@@ -80,6 +80,12 @@ void lintKeys(const IniFile& ini, std::vector<LintFinding>& findings) {
     }
 }
 
+void errorsFirst(std::vector<LintFinding>& findings) {
+    std::stable_sort(findings.begin(), findings.end(), [](const auto& a, const auto& b) {
+        return a.severity == LintSeverity::Error && b.severity != LintSeverity::Error;
+    });
+}
+
 }  // namespace
 
 LintSeverity severityOf(LintRule rule) {
@@ -132,9 +138,7 @@ std::optional<std::vector<LintFinding>> lintTheme(const ThemeFiles& files,
     if (!lintPanel(*theme, view, findings, why)) {
         return std::nullopt;
     }
-    std::stable_sort(findings.begin(), findings.end(), [](const auto& a, const auto& b) {
-        return a.severity == LintSeverity::Error && b.severity != LintSeverity::Error;
-    });
+    errorsFirst(findings);
     return findings;
 }
 
@@ -146,6 +150,27 @@ std::optional<std::vector<LintFinding>> lintExportedTheme(const FcitxTheme& them
     settings.version = version;
     settings.font = theme.font.text;
     return lintTheme(themeFilesOf(theme, folderName), settings, why);
+}
+
+std::optional<std::vector<LintFinding>> lintForEveryVersion(const FcitxTheme& theme,
+                                                            const std::string& folderName,
+                                                            std::string* why) {
+    std::optional<std::vector<LintFinding>> findings =
+        lintExportedTheme(theme, folderName, FcitxVersion::V5_1, why);
+    const std::optional<std::vector<LintFinding>> older =
+        findings ? lintExportedTheme(theme, folderName, FcitxVersion::V5_0, why) : std::nullopt;
+    if (!older) {
+        return std::nullopt;
+    }
+    for (const LintFinding& finding : *older) {
+        if (std::none_of(findings->begin(), findings->end(), [&](const LintFinding& f) {
+                return f.rule == finding.rule && f.subject == finding.subject;
+            })) {
+            findings->push_back(finding);
+        }
+    }
+    errorsFirst(*findings);
+    return findings;
 }
 
 bool hasLintErrors(const std::vector<LintFinding>& findings) {

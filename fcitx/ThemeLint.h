@@ -68,6 +68,11 @@ std::optional<std::vector<LintFinding>> lintExportedTheme(const FcitxTheme& them
                                                           const std::string& folderName,
                                                           FcitxVersion version, std::string* why);
 
+// The same for Fcitx 5.1, then what only 5.0 finds, each finding once, errors first.
+std::optional<std::vector<LintFinding>> lintForEveryVersion(const FcitxTheme& theme,
+                                                            const std::string& folderName,
+                                                            std::string* why);
+
 bool hasLintErrors(const std::vector<LintFinding>& findings);
 
 }  // namespace tandel::fcitx

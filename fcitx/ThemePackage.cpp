@@ -21,29 +21,6 @@ constexpr int kPreviewRoom = 16;
 // The files the package adds beside the theme's.
 constexpr const char* kPackageFiles[] = {"README.md", "preview.png", "LICENSE", "Makefile"};
 
-// The lint's findings for 5.1, then those only 5.0 has.
-std::optional<std::vector<LintFinding>> lintBothVersions(const FcitxTheme& theme,
-                                                         const std::string& id, std::string* why) {
-    std::optional<std::vector<LintFinding>> findings =
-        lintExportedTheme(theme, id, FcitxVersion::V5_1, why);
-    const std::optional<std::vector<LintFinding>> older =
-        findings ? lintExportedTheme(theme, id, FcitxVersion::V5_0, why) : std::nullopt;
-    if (!older) {
-        return std::nullopt;
-    }
-    for (const LintFinding& finding : *older) {
-        if (std::none_of(findings->begin(), findings->end(), [&](const LintFinding& f) {
-                return f.rule == finding.rule && f.subject == finding.subject;
-            })) {
-            findings->push_back(finding);
-        }
-    }
-    std::stable_sort(findings->begin(), findings->end(), [](const auto& a, const auto& b) {
-        return a.severity == LintSeverity::Error && b.severity != LintSeverity::Error;
-    });
-    return findings;
-}
-
 // picture over the preview at (x, y), straight alpha on opaque pixels.
 void compose(const Bitmap& picture, Bitmap& preview, int x, int y) {
     for (int row = 0; row < picture.height(); ++row) {
@@ -116,7 +93,7 @@ PackageResult packageTheme(const SkinDocument& document, const PackageOptions& o
     result.id = plainThemeFolderName(name);
     const FcitxTheme theme = exportFcitxTheme(document, options.theme);
     std::optional<std::vector<LintFinding>> findings =
-        lintBothVersions(theme, result.id, &result.problem);
+        lintForEveryVersion(theme, result.id, &result.problem);
     if (!findings) {
         return result;
     }
