@@ -15,6 +15,7 @@ FcitxFindings::FcitxFindings(QWidget* parent)
     : QGroupBox(tr("Fcitx5 检查"), parent), list_(new QListWidget) {
     list_->setAccessibleName(title());
     list_->setWordWrap(true);
+    list_->setSpacing(3);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_);
 }

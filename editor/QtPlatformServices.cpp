@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QUrl>
 
@@ -128,9 +130,17 @@ bool QtPlatformServices::OpenWebPage(const QString& address) {
 
 QString QtPlatformServices::ChooseItem(QWidget* owner, const QString& title, const QString& label,
                                        const QStringList& items, int current) {
-    bool chosen = false;
-    const QString item = QInputDialog::getItem(owner, title, label, items, current, false, &chosen);
-    return chosen ? item : QString();
+    QInputDialog dialog(owner);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(items.value(current));
+    // The list is named by its label, without the colon.
+    if (auto* list = dialog.findChild<QComboBox*>()) {
+        list->setAccessibleName(QString(label).remove(QRegularExpression(QStringLiteral("[:：]$"))));
+    }
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 QColor QtPlatformServices::PickColour(QWidget* owner) {
