@@ -11,12 +11,10 @@ Usage: fcitx_package_test.py TDSKN OUT_DIR
 """
 import os
 import re
-import shutil
 import sys
-import tempfile
 
-from fcitx_session import Failure, FcitxSession, run_checks
-from fcitx_view_test import SKIPPED, Case, check
+from fcitx_session import Failure, run_in_new_home
+from fcitx_view_test import Case, check
 
 THEME = "packaged-ink"
 
@@ -65,13 +63,8 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     tdskn, out_dir = sys.argv[1:]
-    if shutil.which("fcitx5") is None:
-        print("fcitx5 is not installed: skipped")
-        return SKIPPED
     os.makedirs(out_dir, exist_ok=True)
-    with tempfile.TemporaryDirectory() as home:
-        session = FcitxSession(home)
-        return run_checks(session, lambda: check_package(session, tdskn, out_dir))
+    return run_in_new_home(lambda session: check_package(session, tdskn, out_dir))
 
 
 if __name__ == "__main__":
