@@ -53,6 +53,10 @@ public:
     int SavePrompt(QWidget*) override { return kSavePromptNo; }
     bool StartProgram(const QString&, const QString&) override { return false; }
     bool OpenWebPage(const QString&) override { return false; }
+    QString ChooseItem(QWidget*, const QString&, const QString&, const QStringList&,
+                       int) override {
+        return {};
+    }
     QColor PickColour(QWidget*) override { return {}; }
     QColor ScreenPixel(QPoint) override { return {}; }
 };

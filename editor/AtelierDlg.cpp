@@ -33,6 +33,7 @@
 #include "FcitxApply.h"
 #include "FcitxExport.h"
 #include "FcitxImport.h"
+#include "FcitxPackage.h"
 #include "FileWork.h"
 #include "PageFramework.h"
 #include "PictureDrop.h"
@@ -200,6 +201,7 @@ void CAtelierDlg::createMenus() {
         {u"从 Fcitx5 主题导入…", {}, &CAtelierDlg::OnImportFcitx5},
         {u"导出为 Fcitx5 主题…", {}, &CAtelierDlg::OnExportFcitx5},
         {u"应用到 Fcitx5", {}, &CAtelierDlg::OnApplyFcitx5},
+        {u"导出 Fcitx5 主题包…", {}, &CAtelierDlg::OnPackageFcitx5},
         {u"退出", {}, &CAtelierDlg::OnExit},
     };
     auto add = [this](QMenu* menu, const Command& command) {
@@ -260,6 +262,7 @@ void CAtelierDlg::createPages(const PageFactory& factory) {
         tabs_->addTab(widget, QString::fromUtf16(captions[i]));
     }
     check_ = new CDlgCheck;
+    check_->SetDocument(&document_);
     pages_[5] = check_;
     tabs_->addTab(check_, QString::fromUtf16(captions[5]));
     for (IDlg* page : pages_) {
@@ -820,6 +823,16 @@ void CAtelierDlg::OnImportFcitx5() {
 // The window of the vertical window's tab when it shows, else the horizontal one.
 void CAtelierDlg::OnExportFcitx5() {
     ExportFcitxTheme(document_, currentTab_ == kTabVertical, currentPath_, services_, this);
+}
+
+// The same window as the export; the license the author picks is kept in the skin, as an edit.
+void CAtelierDlg::OnPackageFcitx5() {
+    FcitxPackage(services_, this)
+        .Run(document_, currentTab_ == kTabVertical, [this](fcitx::PackageLicense license) {
+            BeginStep(tr("许可证"), nullptr);
+            fcitx::keepLicense(license, document_.fcitxSettings);
+            EndStep();
+        });
 }
 
 // The same window as the export.

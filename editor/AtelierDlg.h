@@ -82,6 +82,7 @@ public:
     void OnImportFcitx5();
     void OnExportFcitx5();
     void OnApplyFcitx5();
+    void OnPackageFcitx5();
     void OnExit() { close(); }
     void OnAbout();
     void OnHelp();

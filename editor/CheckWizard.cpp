@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "EditorHost.h"
+#include "FcitxFindings.h"
 
 namespace tandel {
 namespace {
@@ -35,7 +36,8 @@ CDlgCheck::CDlgCheck(QWidget* parent)
       name_(new QLabel(sceneName(0))),
       step_(new QLabel(QStringLiteral("(1/7)"))),
       previous_(new QPushButton(QStringLiteral("上一步"))),
-      next_(new QPushButton(kNext)) {
+      next_(new QPushButton(kNext)),
+      findings_(new FcitxFindings) {
     auto* check = new QGroupBox(QStringLiteral("检测"));
     auto* checkLayout = new QVBoxLayout(check);
     name_->setWordWrap(true);
@@ -49,7 +51,7 @@ CDlgCheck::CDlgCheck(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(check);
     layout->addWidget(steps);
-    layout->addStretch();
+    layout->addWidget(findings_, 1);
     previous_->setEnabled(false);
     connect(previous_, &QPushButton::clicked, this, &CDlgCheck::OnPrevious);
     connect(next_, &QPushButton::clicked, this, &CDlgCheck::OnNext);
@@ -87,6 +89,9 @@ void CDlgCheck::ShowScene(int scene) {
 }
 
 int CDlgCheck::Refresh() {
+    if (document_ != nullptr) {
+        findings_->Check(*document_);
+    }
     name_->setText(sceneName(scene_));
     ShowScene(scene_);
     return 1;

@@ -11,7 +11,9 @@ class QPushButton;
 
 namespace tandel {
 
+class FcitxFindings;
 class IEditorHost;
+class SkinDocument;
 
 class CDlgCheck : public QWidget, public IDlg {
     Q_OBJECT
@@ -23,6 +25,9 @@ public:
     int Apply() override { return 0; }
     int Refresh() override;
 
+    // The skin whose Fcitx 5 theme the tab checks after its scenes.
+    void SetDocument(const SkinDocument* document) { document_ = document; }
+
     void ShowScene(int scene);
     void OnPrevious();
     void OnNext();
@@ -32,17 +37,20 @@ public:
     QLabel* StepLabel() const { return step_; }
     QPushButton* PreviousButton() const { return previous_; }
     QPushButton* NextButton() const { return next_; }
+    FcitxFindings* Findings() const { return findings_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     IEditorHost* host_ = nullptr;
+    const SkinDocument* document_ = nullptr;
     int scene_ = 0;
     QLabel* name_;
     QLabel* step_;
     QPushButton* previous_;
     QPushButton* next_;
+    FcitxFindings* findings_;
 };
 
 }  // namespace tandel

@@ -2,12 +2,15 @@
 
 #include <QAbstractButton>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QUrl>
 
@@ -123,6 +126,21 @@ bool QtPlatformServices::StartProgram(const QString& program, const QString& par
 
 bool QtPlatformServices::OpenWebPage(const QString& address) {
     return QDesktopServices::openUrl(QUrl(address));
+}
+
+QString QtPlatformServices::ChooseItem(QWidget* owner, const QString& title, const QString& label,
+                                       const QStringList& items, int current) {
+    QInputDialog dialog(owner);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(items.value(current));
+    // The list is named by its label, without the colon.
+    if (auto* list = dialog.findChild<QComboBox*>()) {
+        list->setAccessibleName(QString(label).remove(QRegularExpression(QStringLiteral("[:：]$"))));
+    }
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 QColor QtPlatformServices::PickColour(QWidget* owner) {

@@ -17,6 +17,8 @@ public:
     int SavePrompt(QWidget* owner) override;
     bool StartProgram(const QString& program, const QString& parameters) override;
     bool OpenWebPage(const QString& address) override;
+    QString ChooseItem(QWidget* owner, const QString& title, const QString& label,
+                       const QStringList& items, int current) override;
     QColor PickColour(QWidget* owner) override;
     QColor ScreenPixel(QPoint globalPosition) override;
 };

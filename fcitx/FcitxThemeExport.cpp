@@ -240,7 +240,7 @@ private:
     void metadata() {
         const SkinFileHeader& h = document_.header;
         decided("Metadata", localisedKey("Name"),
-                options_.name ? *options_.name : utf16ToUtf8(fixedText(h.name)));
+                exportedThemeName(document_, options_));
         plain("Metadata", "Version", "1");
         decided("Metadata", "Author", utf16ToUtf8(fixedText(h.author)));
         decided("Metadata", localisedKey("Description"),
@@ -763,6 +763,10 @@ std::string fcitxColour(std::uint32_t colorref) {
     std::snprintf(text, sizeof text, "#%02x%02x%02xff", colorref & 0xFF, (colorref >> 8) & 0xFF,
                   (colorref >> 16) & 0xFF);
     return text;
+}
+
+std::string exportedThemeName(const SkinDocument& document, const ExportOptions& options) {
+    return options.name ? *options.name : utf16ToUtf8(fixedText(document.header.name));
 }
 
 std::string fontLine(const FcitxTheme& theme) {

@@ -106,6 +106,9 @@ PanelMargins panelMargins(const WindowHeader& header, const TextElement& composi
 // text without the alpha byte.
 std::string fcitxColour(std::uint32_t colorref);
 
+// The theme's name: the options', else the skin's.
+std::string exportedThemeName(const SkinDocument& document, const ExportOptions& options);
+
 // The line that sets the theme's font in classicui.conf.
 std::string fontLine(const FcitxTheme& theme);
 

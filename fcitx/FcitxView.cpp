@@ -106,7 +106,7 @@ class PanelPainter {
 public:
     PanelPainter(cairo_t* cr, const PanelText& text, const PanelTheme& theme,
                  const PanelContent& content, const PanelTexts& texts,
-                 const PanelGeometry& geometry, double scale)
+                 const PanelGeometry& geometry, double scale, ViewLayers layers)
         : cr_(cr),
           text_(text),
           theme_(theme),
@@ -114,7 +114,8 @@ public:
           content_(content),
           texts_(texts),
           geometry_(geometry),
-          scale_(scale) {}
+          scale_(scale),
+          textsShown_(layers == ViewLayers::Everything) {}
 
     void paint() {
         cairo_scale(cr_, scale_, scale_);
@@ -125,7 +126,9 @@ public:
         if (theme_.version == FcitxVersion::V5_0) {
             paintButtons();
         }
-        paintLines();
+        if (textsShown_) {
+            paintLines();
+        }
         for (std::size_t i = 0; i < texts_.candidates.size(); ++i) {
             paintCandidate(i);
         }
@@ -165,6 +168,9 @@ private:
                             theme_.version);
             cairo_restore(cr_);
         }
+        if (!textsShown_) {
+            return;
+        }
         const CandidateTexts& texts = texts_.candidates[i];
         for (const auto& [layout, at] :
              {std::pair{&texts.label, place.label}, std::pair{&texts.text, place.text},
@@ -192,7 +198,39 @@ private:
     const PanelTexts& texts_;
     const PanelGeometry& geometry_;
     double scale_;
+    bool textsShown_;
 };
+
+// Where each text's ink lies, in the painter's order.
+std::vector<DrawnText> drawnTexts(const PanelText& text, const PanelTexts& texts,
+                                  const PanelGeometry& geometry) {
+    std::vector<DrawnText> drawn;
+    auto add = [&](const PanelTextLayout& layout, Point at, int lineHeight, int candidate) {
+        const Rect ink = text.inkBox(layout, at, lineHeight);
+        if (!ink.isEmpty()) {
+            drawn.push_back({ink, candidate});
+        }
+    };
+    const int fontHeight = texts.measures.fontHeight;
+    if (texts.measures.preeditWidth) {
+        add(texts.preedit, geometry.preedit, fontHeight, -1);
+    }
+    if (texts.measures.auxWidth) {
+        add(texts.aux, geometry.aux, fontHeight, -1);
+    }
+    for (std::size_t i = 0; i < texts.candidates.size(); ++i) {
+        const CandidateTexts& candidate = texts.candidates[i];
+        const CandidateGeometry& place = geometry.candidates[i];
+        for (const auto& [layout, at] : {std::pair{&candidate.label, place.label},
+                                         std::pair{&candidate.text, place.text},
+                                         std::pair{&candidate.comment, place.comment}}) {
+            if (!layout->measure.empty) {
+                add(*layout, at, layout->measure.fontHeight, int(i));
+            }
+        }
+    }
+    return drawn;
+}
 
 // The surface's premultiplied pixels with straight alpha.
 void copyStraight(cairo_surface_t* surface, Bitmap& picture) {
@@ -215,7 +253,8 @@ void copyStraight(cairo_surface_t* surface, Bitmap& picture) {
 }  // namespace
 
 std::optional<ViewPicture> FcitxView::draw(const PanelTheme& theme, const PanelContent& content,
-                                           const ViewSettings& settings, std::string* why) {
+                                           const ViewSettings& settings, std::string* why,
+                                           ViewLayers layers) {
     if (!(settings.scale > 0) || !std::isfinite(settings.scale)) {
         refuse(why, "the scale must be a number above 0");
         return std::nullopt;
@@ -251,10 +290,11 @@ std::optional<ViewPicture> FcitxView::draw(const PanelTheme& theme, const PanelC
     picture->setHasAlpha(true);
     {
         CairoPtr cr(cairo_create(surface.get()));
-        PanelPainter(cr.get(), text_, theme, content, texts, geometry, settings.scale).paint();
+        PanelPainter(cr.get(), text_, theme, content, texts, geometry, settings.scale, layers)
+            .paint();
     }
     copyStraight(surface.get(), *picture);
-    return ViewPicture{std::move(*picture), geometry};
+    return ViewPicture{std::move(*picture), geometry, drawnTexts(text_, texts, geometry)};
 }
 
 }  // namespace tandel::fcitx

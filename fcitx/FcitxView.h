@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Bitmap.h"
 #include "PanelContent.h"
@@ -25,17 +26,29 @@ struct ViewSettings {
     std::string inputMethodLanguage = "zh_CN";  // pinyin's, which tags the panel's texts
 };
 
+// A text the view drew: where its ink lies, before the scale (it may reach past the window, which
+// cuts it), and whose it is.
+struct DrawnText {
+    Rect ink;
+    int candidate = -1;  // the candidate's index; -1 for the preedit and aux lines
+};
+
 struct ViewPicture {
     Bitmap picture;          // the window at the scale, straight alpha; transparent stays so
     PanelGeometry geometry;  // where the parts are, before the scale
+    std::vector<DrawnText> texts;
 };
+
+// What the view paints: the whole panel, or all but its texts and cursor (what lies behind them).
+enum class ViewLayers { Everything, BehindTexts };
 
 class FcitxView {
 public:
     // The panel as Fcitx draws it. Nothing, with the reason, when Fcitx would show no window
     // (nothing to show) or the window is too large to draw.
     std::optional<ViewPicture> draw(const PanelTheme& theme, const PanelContent& content,
-                                    const ViewSettings& settings, std::string* why);
+                                    const ViewSettings& settings, std::string* why,
+                                    ViewLayers layers = ViewLayers::Everything);
 
 private:
     PanelText text_;

@@ -144,17 +144,21 @@ PanelTextLayout PanelText::layout(std::string_view text, TextColour colour, Line
     return out;
 }
 
+int PanelText::lineTop(PangoLayout* line, int y) const {
+    const PangoFontDescription* description = pango_layout_get_font_description(line);
+    if (description == nullptr) {
+        description = pango_context_get_font_description(context_.get());
+    }
+    const MetricsPtr metrics(pango_context_get_metrics(context_.get(), description,
+                                                       pango_context_get_language(context_.get())));
+    const int ascent = pango_font_metrics_get_ascent(metrics.get());
+    return y + PANGO_PIXELS(ascent - pango_layout_get_baseline(line));
+}
+
 void PanelText::draw(cairo_t* cr, const PanelTextLayout& text, Point at, int lineHeight) const {
     int y = at.y;
     for (const LayoutPtr& line : text.lines) {
-        const PangoFontDescription* description = pango_layout_get_font_description(line.get());
-        if (description == nullptr) {
-            description = pango_context_get_font_description(context_.get());
-        }
-        const MetricsPtr metrics(pango_context_get_metrics(
-            context_.get(), description, pango_context_get_language(context_.get())));
-        const int ascent = pango_font_metrics_get_ascent(metrics.get());
-        const int top = y + PANGO_PIXELS(ascent - pango_layout_get_baseline(line.get()));
+        const int top = lineTop(line.get(), y);
         cairo_save(cr);
         cairo_move_to(cr, at.x, top);
         if (setup_.version == FcitxVersion::V5_1) {
@@ -171,6 +175,23 @@ void PanelText::draw(cairo_t* cr, const PanelTextLayout& text, Point at, int lin
         cairo_restore(cr);
         y += lineHeight;
     }
+}
+
+Rect PanelText::inkBox(const PanelTextLayout& text, Point at, int lineHeight) const {
+    Rect box;
+    int y = at.y;
+    for (const LayoutPtr& line : text.lines) {
+        PangoRectangle ink;
+        pango_layout_get_pixel_extents(line.get(), &ink, nullptr);
+        if (ink.width > 0 && ink.height > 0) {
+            const int top = lineTop(line.get(), y);
+            const Rect lineInk = {at.x + ink.x, top + ink.y, at.x + ink.x + ink.width,
+                                  top + ink.y + ink.height};
+            box = box.isEmpty() ? lineInk : box.united(lineInk);
+        }
+        y += lineHeight;
+    }
+    return box;
 }
 
 double PanelText::cursorX(const PanelTextLayout& text, int index) {

@@ -67,10 +67,16 @@ public:
     // 5.1 the start rounded to a device pixel.
     void draw(cairo_t* cr, const PanelTextLayout& text, Point at, int lineHeight) const;
 
+    // Where draw puts the text's ink, in the same coordinates; empty when it draws none.
+    Rect inkBox(const PanelTextLayout& text, Point at, int lineHeight) const;
+
     // The x of the cursor at byte index of a one-line layout, in pixels.
     static double cursorX(const PanelTextLayout& text, int index);
 
 private:
+    // The top of a line whose first line of text starts at y: the baseline where the ascent of
+    // the layout's font (the context's when it has none of its own) puts it.
+    int lineTop(PangoLayout* line, int y) const;
     // The context's description at percent of its size, as 5.1 sizes labels and comments; null
     // when the description has no size, and 5.1 leaves the layout the context's.
     DescriptionPtr sizedDescription(int percent) const;

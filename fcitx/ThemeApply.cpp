@@ -4,7 +4,6 @@
 #include "ClassicUiConf.h"
 #include "Refusal.h"
 #include "SkinDocument.h"
-#include "TextCodec.h"
 #include "ThemeFolder.h"
 
 namespace tandel::fcitx {
@@ -19,8 +18,7 @@ InstallResult installFcitxTheme(const SkinDocument& document, const ApplyOptions
         return InstallResult::Failed;
     }
     const ExportOptions& exported = options.theme;
-    applied.name = themeFolderName(exported.name ? *exported.name
-                                                 : utf16ToUtf8(fixedText(document.header.name)));
+    applied.name = themeFolderName(exportedThemeName(document, exported));
     applied.folder = *themes / applied.name;
     applied.conf = *confPath;
     if (!options.replaceAnotherTheme && holdsAnotherTheme(applied.folder)) {

@@ -1,5 +1,6 @@
 #include "ThemeFiles.h"
 
+#include "FcitxThemeExport.h"
 #include "FileBytes.h"
 #include "Refusal.h"
 
@@ -60,6 +61,15 @@ std::optional<std::vector<std::uint8_t>> MemoryThemeFiles::read(std::string_view
         return std::nullopt;
     }
     return it->second;
+}
+
+MemoryThemeFiles themeFilesOf(const FcitxTheme& theme, std::string label) {
+    MemoryThemeFiles files(std::move(label));
+    files.add("theme.conf", std::vector<std::uint8_t>(theme.text.begin(), theme.text.end()));
+    for (const ThemeFile& picture : theme.pictures) {
+        files.add(picture.name, picture.bytes);
+    }
+    return files;
 }
 
 }  // namespace tandel::fcitx

@@ -60,4 +60,8 @@ private:
     std::map<std::string, std::vector<std::uint8_t>> files_;
 };
 
+struct FcitxTheme;
+// An exported theme's theme.conf and pictures, to look at without writing them.
+MemoryThemeFiles themeFilesOf(const FcitxTheme& theme, std::string label);
+
 }  // namespace tandel::fcitx

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace tandel::fcitx {
 
-std::string themeFolderName(std::string_view name) {
+std::string plainThemeFolderName(std::string_view name) {
     std::string folder;
     for (char c : name) {
         const auto byte = static_cast<unsigned char>(c);
@@ -25,7 +25,11 @@ std::string themeFolderName(std::string_view name) {
     if (folder.empty() || folder == "." || folder == "..") {
         return "tandel-skin";
     }
-    return unreservedThemeName(std::move(folder));
+    return folder;
+}
+
+std::string themeFolderName(std::string_view name) {
+    return unreservedThemeName(plainThemeFolderName(name));
 }
 
 bool isReservedThemeName(std::string_view folderName) {

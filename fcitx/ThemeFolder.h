@@ -14,7 +14,9 @@ namespace tandel::fcitx {
 
 // A folder name for a theme of this name: the name without what a single folder name cannot
 // hold ("/", control characters, leading and trailing blanks), or "tandel-skin" when nothing
-// is left; a name Fcitx keeps for itself, or a system theme's, gets a suffix.
+// is left.
+std::string plainThemeFolderName(std::string_view name);
+// That folder name, with a suffix when Fcitx keeps it for itself or a system theme has it.
 std::string themeFolderName(std::string_view name);
 
 // Theme names newer Fcitx versions keep for themselves: "default" and "default-dark" are not

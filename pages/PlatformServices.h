@@ -37,6 +37,9 @@ public:
     // Starts a program with a parameter text and does not wait; false when it cannot start.
     virtual bool StartProgram(const QString& program, const QString& parameters) = 0;
     virtual bool OpenWebPage(const QString& address) = 0;
+    // One of items, the dialog starting at current; empty when cancelled.
+    virtual QString ChooseItem(QWidget* owner, const QString& title, const QString& label,
+                               const QStringList& items, int current) = 0;
     // The platform colour dialog; an invalid colour when cancelled.
     virtual QColor PickColour(QWidget* owner) = 0;
     // The screen's pixel at a point of the desktop; an invalid colour where no screen is.

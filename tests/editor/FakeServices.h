@@ -67,6 +67,13 @@ public:
         webPages << address;
         return true;
     }
+    QString ChooseItem(QWidget*, const QString& title, const QString&, const QStringList& items,
+                       int current) override {
+        choiceTitles << title;
+        choiceItems.push_back(items);
+        choiceCurrents.push_back(current);
+        return take(choiceAnswers);
+    }
     QColor PickColour(QWidget*) override { return pickedColour; }
     QColor ScreenPixel(QPoint globalPosition) override {
         screenReads.push_back(globalPosition);
@@ -81,10 +88,12 @@ public:
         return texts;
     }
 
-    std::deque<QString> openAnswers, saveAnswers, folderAnswers;
+    std::deque<QString> openAnswers, saveAnswers, folderAnswers, choiceAnswers;
     std::deque<int> promptAnswers, messageAnswers;
-    QStringList openFilters, saveTitles, saveFilters, saveExtensions, folderTitles, folderStarts;
-    std::vector<QStringList> folderPlaces;
+    QStringList openFilters, saveTitles, saveFilters, saveExtensions, folderTitles, folderStarts,
+        choiceTitles;
+    std::vector<QStringList> folderPlaces, choiceItems;
+    std::vector<int> choiceCurrents;
     std::vector<ShownMessage> messages;
     int prompts = 0;
     QStringList started, startedParameters, webPages;

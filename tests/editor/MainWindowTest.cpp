@@ -47,6 +47,7 @@ TEST_F(MainWindowTest, TitleTabsAndMenus) {
                            QStringLiteral("保存并安装"),    QStringLiteral("从 Fcitx5 主题导入…"),
                            QStringLiteral("导出为 Fcitx5 主题…"),
                            QStringLiteral("应用到 Fcitx5"), QStringLiteral("保存时应用到 Fcitx5"),
+                           QStringLiteral("导出 Fcitx5 主题包…"),
                            QStringLiteral("退出"),          QStringLiteral("编辑(&E)"),
                            QStringLiteral("撤销 (Ctrl+Z)"), QStringLiteral("重做 (Ctrl+Y)"),
                            QStringLiteral("视图(&V)"),      QStringLiteral("放大 (Ctrl++)"),

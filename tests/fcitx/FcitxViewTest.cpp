@@ -356,5 +356,44 @@ TEST(FcitxViewTest, PanelsFcitxWouldNotShowOrTheViewCannotDraw) {
     }
 }
 
+TEST(FcitxViewTest, WhereTheTextsInkLiesAndWhatIsBehindIt) {
+    for (FcitxVersion version : kVersions) {
+        const PanelTheme theme = themeOf("", version);
+        PanelContent content = nihaoPanel();
+        content.preedit = "ni hao";
+        FcitxView view;
+        std::string why;
+        const std::optional<ViewPicture> all = view.draw(theme, content, settings(), &why);
+        const std::optional<ViewPicture> behind =
+            view.draw(theme, content, settings(), &why, ViewLayers::BehindTexts);
+        ASSERT_TRUE(all && behind) << why;
+        // The preedit line, and each candidate's label and text.
+        ASSERT_EQ(all->texts.size(), 1 + 2 * content.candidates.size());
+        EXPECT_EQ(all->texts[0].candidate, -1);
+        const Rect window = {0, 0, all->geometry.window.cx, all->geometry.window.cy};
+        for (std::size_t i = 1; i < all->texts.size(); ++i) {
+            const DrawnText& text = all->texts[i];
+            EXPECT_EQ(text.candidate, int(i - 1) / 2);
+            EXPECT_EQ(text.ink.intersected(window), text.ink);
+        }
+        // The texts and the cursor are all that is left out.
+        Rect inked;
+        for (const DrawnText& text : all->texts) {
+            inked = inked.isEmpty() ? text.ink : inked.united(text.ink);
+        }
+        int differing = 0;
+        for (int y = 0; y < all->picture.height(); ++y) {
+            for (int x = 0; x < all->picture.width(); ++x) {
+                if (all->picture.argb(x, y) != behind->picture.argb(x, y)) {
+                    ++differing;
+                    const bool cursor = y < all->texts[0].ink.bottom + 4;
+                    EXPECT_TRUE(inked.contains(x, y) || cursor) << x << ", " << y;
+                }
+            }
+        }
+        EXPECT_GT(differing, 100);
+    }
+}
+
 }  // namespace
 }  // namespace tandel::fcitx

@@ -13,14 +13,11 @@ Exits with 77 (skipped) when Fcitx 5 is not installed.
 Usage: fcitx_round_trip_test.py TDSKN [--all] [--pairs DIR]
 """
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 
-from fcitx_session import TOLERANCE, Failure, FcitxSession, alike, run_checks, save_rgb
+from fcitx_session import TOLERANCE, Failure, alike, run_in_new_home, save_rgb
 
-SKIPPED = 77
 SYSTEM_THEMES = "/usr/share/fcitx5/themes"
 LEAST_ALIKE = 0.99  # of the pixels
 FONT = "Sans 10"
@@ -87,16 +84,13 @@ def main():
     if len(arguments) != 1:
         print(__doc__, file=sys.stderr)
         return 2
-    if shutil.which("fcitx5") is None:
-        print("fcitx5 is not installed: skipped")
-        return SKIPPED
     names = (sorted(os.listdir(SYSTEM_THEMES)) if every else ["default", "Material-Color-teal"])
     orientations = (False, True) if every else (False,)
-    with tempfile.TemporaryDirectory() as home:
-        session = FcitxSession(home)
+
+    def checks(session):
         session.write_settings(preedit_in_application=True)
-        return run_checks(session,
-                          lambda: check_all(session, arguments[0], names, orientations, pairs))
+        return check_all(session, arguments[0], names, orientations, pairs)
+    return run_in_new_home(checks)
 
 
 if __name__ == "__main__":

@@ -14,8 +14,10 @@ screen:
     fcitx_session.py screenshot HOME OUT.png [KEYS]
 """
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 WIDTH, HEIGHT = 800, 600
@@ -253,6 +255,20 @@ def run_checks(session, checks):
         return 1
     finally:
         session.stop()
+
+
+SKIPPED = 77  # the exit status CTest takes for a skipped test
+
+
+def run_in_new_home(checks):
+    """checks(session) for a session in a home of its own, as run_checks runs them; SKIPPED
+    when Fcitx 5 is not installed."""
+    if shutil.which("fcitx5") is None:
+        print("fcitx5 is not installed: skipped")
+        return SKIPPED
+    with tempfile.TemporaryDirectory() as home:
+        session = FcitxSession(home)
+        return run_checks(session, lambda: checks(session))
 
 
 def rgb_pixels(path):

@@ -21,16 +21,13 @@ Usage: fcitx_view_test.py TDSKN OUT_DIR [--all]
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
-from fcitx_session import (TOLERANCE, Failure, FcitxSession, alike, png_size, rgb_pixels,
-                           run_checks, save_rgb)
+from fcitx_session import (TOLERANCE, Failure, alike, png_size, rgb_pixels, run_in_new_home,
+                           save_rgb)
 
-SKIPPED = 77
 SYSTEM_THEMES = "/usr/share/fcitx5/themes"
 LEAST_ALIKE = 0.98  # of the pixels
 PINYIN_IN_PANEL = "ni hao"  # what pinyin shows for "nihao" in the panel's upper line
@@ -144,15 +141,12 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     tdskn, out_dir = arguments
-    if shutil.which("fcitx5") is None:
-        print("fcitx5 is not installed: skipped")
-        return SKIPPED
     os.makedirs(out_dir, exist_ok=True)
-    with tempfile.TemporaryDirectory() as home:
-        session = FcitxSession(home)
+
+    def checks(session):
         session.write_settings(preedit_in_application=True)
-        return run_checks(session, lambda: check_all(session, tdskn, out_dir,
-                                                     "--all" in sys.argv[1:]))
+        return check_all(session, tdskn, out_dir, "--all" in sys.argv[1:])
+    return run_in_new_home(checks)
 
 
 if __name__ == "__main__":

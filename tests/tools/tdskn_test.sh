@@ -260,5 +260,66 @@ refuse "render-fcitx5 over a picture of its theme" "refusing to write over" \
     "$tdskn" render-fcitx5 "$theme" -o "$theme/panel.png"
 [ "$(md5sum <"$skin")" = "$before" ] || { echo "FAILED: render-fcitx5 wrote over its skin"; failures=$((failures + 1)); }
 
+check "lint --help" "$tdskn" lint --help
+contains "lint --help" "Usage: tdskn lint"
+check "lint of a skin" "$tdskn" lint "$skin" --fcitx 5.1
+contains "lint of a skin names the theme's folder" "水墨江南: 0 errors, 0 warnings for Fcitx 5.1"
+check "lint of a skin with only warnings" "$tdskn" lint "$skin" --fcitx 5.0
+contains "lint of a skin for 5.0" "warning newer-key InputPanel/CandidateCommentColor"
+linted="$work/lint/faint"
+mkdir -p "$linted"
+printf '[InputPanel]\nNormalColor=#aaaaaa\n[InputPanel/Highlight]\nColor=#3050a0\n' >"$linted/theme.conf"
+check "lint of a theme with a warning" "$tdskn" lint "$linted" --fcitx 5.1
+contains "lint says what Fcitx does" "contrast of 2.32:1"
+contains "lint says how to mend it" "  mend: make InputPanel/NormalColor darker or lighter"
+printf '[InputPanel/Background]\nImage=gone.png\n' >>"$linted/theme.conf"
+"$tdskn" lint "$linted" --fcitx 5.1 --json >"$work/out" 2>"$work/err"
+[ $? -eq 1 ] || { echo "FAILED: lint of a theme with an error exits with 1"; failures=$((failures + 1)); }
+contains "lint --json names the error" '"kind": "unreadable-picture"'
+contains "lint --json counts" '"errors": 1'
+contains "lint --json counts the warnings" '"warnings": 1'
+check "new skin named default" "$tdskn" new "$work/default.tdskn" --name default
+"$tdskn" lint "$work/default.tdskn" >"$work/out" 2>"$work/err"
+[ $? -eq 1 ] || { echo "FAILED: lint of a skin named default exits with 1"; failures=$((failures + 1)); }
+contains "lint of a skin named default" "error reserved-name default"
+refuse "lint --fcitx 6.0" "--fcitx takes 5.0 or 5.1" "$tdskn" lint "$linted" --fcitx 6.0
+refuse "lint of a folder without theme.conf" "cannot read theme.conf" "$tdskn" lint "$work/lint"
+
+check "package-fcitx5 --help" "$tdskn" package-fcitx5 --help
+contains "package-fcitx5 --help" "Usage: tdskn package-fcitx5"
+packaged="$work/package"
+mkdir -p "$packaged"
+# A name the Makefile must quote for make and for the shell.
+odd="It's \$5 墨"
+check "new skin with an awkward name" "$tdskn" new "$packaged/odd.tdskn" --name "$odd"
+refuse "package-fcitx5 without a license" "choose one with --license" \
+    "$tdskn" package-fcitx5 "$packaged/odd.tdskn" "$packaged/odd.tar.gz"
+refuse "package-fcitx5 with an unknown license" "--license takes MIT" \
+    "$tdskn" package-fcitx5 "$packaged/odd.tdskn" "$packaged/odd.tar.gz" --license BSD
+check "package-fcitx5" "$tdskn" package-fcitx5 "$packaged/odd.tdskn" "$packaged/odd.tar.gz" \
+    --license GPL-3.0-or-later
+contains "package-fcitx5 says what it wrote" "the theme $odd (GPL-3.0-or-later)"
+check "tar lists the package" tar -tzf "$packaged/odd.tar.gz"
+for file in theme.conf README.md preview.png LICENSE Makefile; do
+    contains "the package holds $file" "$odd/$file"
+done
+check "tar unpacks the package" tar -xzf "$packaged/odd.tar.gz" -C "$packaged"
+check "make install with DESTDIR and PREFIX" make -C "$packaged/$odd" install \
+    DESTDIR="$packaged/staged" PREFIX=/usr
+installed="$packaged/staged/usr/share/fcitx5/themes/$odd"
+for file in theme.conf LICENSE; do
+    cmp -s "$installed/$file" "$packaged/$odd/$file" ||
+        { echo "FAILED: make install did not install $file"; failures=$((failures + 1)); }
+done
+[ ! -e "$installed/Makefile" ] || { echo "FAILED: make install installed the Makefile"; failures=$((failures + 1)); }
+check "lint of the installed theme" "$tdskn" lint "$installed" --fcitx 5.1
+check "make uninstall" make -C "$packaged/$odd" uninstall DESTDIR="$packaged/staged" PREFIX=/usr
+[ ! -e "$installed" ] || { echo "FAILED: make uninstall left the theme"; failures=$((failures + 1)); }
+refuse "package-fcitx5 over an existing package" "add --force" \
+    "$tdskn" package-fcitx5 "$packaged/odd.tdskn" "$packaged/odd.tar.gz" --license MIT
+refuse "package-fcitx5 of a theme with an error" "mend them before publishing" \
+    "$tdskn" package-fcitx5 "$work/default.tdskn" "$packaged/default.tar.gz" --license MIT
+[ ! -e "$packaged/default.tar.gz" ] || { echo "FAILED: a refused package was written"; failures=$((failures + 1)); }
+
 [ "$failures" -eq 0 ] && echo "tdskn: all checks passed"
 exit $((failures > 0))

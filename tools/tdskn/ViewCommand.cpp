@@ -71,15 +71,7 @@ std::string readContent(const Arguments& a, PanelContent& content) {
 // How Fcitx is set up: the options, else the user's classicui.conf, else Fcitx's defaults.
 std::string readSettings(const Arguments& a, FcitxVersion version, ViewSettings& settings) {
     settings.vertical = a.options.contains("--vertical");
-    if (auto font = a.options.find("--font"); font != a.options.end()) {
-        settings.font = font->second;
-    } else {
-        const std::optional<fs::path> conf = classicUiConfPath();
-        settings.font = std::string(kDefaultPanelFont);
-        if (conf) {
-            settings.font = classicUiFont(*conf, version).value_or(settings.font);
-        }
-    }
+    settings.font = panelFontOf(a, version);
     if (auto dpi = a.options.find("--dpi"); dpi != a.options.end()) {
         const std::optional<int> n = numberIn(dpi->second, 48, 480);
         if (!n) {
@@ -109,14 +101,8 @@ std::unique_ptr<ThemeFiles> themeFiles(const Arguments& a, std::string& problem)
     if (!problem.empty()) {
         return nullptr;
     }
-    const FcitxTheme theme = exportFcitxTheme(document, exportOptionsOf(a));
-    auto files = std::make_unique<MemoryThemeFiles>(fs::path(source).filename().string());
-    const std::string& conf = theme.text;
-    files->add("theme.conf", std::vector<std::uint8_t>(conf.begin(), conf.end()));
-    for (const ThemeFile& picture : theme.pictures) {
-        files->add(picture.name, picture.bytes);
-    }
-    return files;
+    return std::make_unique<MemoryThemeFiles>(themeFilesOf(
+        exportFcitxTheme(document, exportOptionsOf(a)), fs::path(source).filename().string()));
 }
 
 // The files the drawing reads: the skin, or the theme's theme.conf and pictures.
@@ -140,6 +126,20 @@ std::vector<fs::path> inputsOf(const Arguments& a, const PanelTheme& theme) {
 
 }  // namespace
 
+std::optional<FcitxVersion> fcitxVersionOf(const Arguments& a) {
+    auto named = a.options.find("--fcitx");
+    return named == a.options.end() ? defaultFcitxVersion() : versionNamed(named->second);
+}
+
+std::string panelFontOf(const Arguments& a, FcitxVersion version) {
+    if (auto font = a.options.find("--font"); font != a.options.end()) {
+        return font->second;
+    }
+    const std::optional<fs::path> conf = classicUiConfPath();
+    const std::string fallback(kDefaultPanelFont);
+    return conf ? classicUiFont(*conf, version).value_or(fallback) : fallback;
+}
+
 int runRenderFcitx5(const std::vector<std::string>& args) {
     Arguments a = parseArguments(args,
                                  {"-o", "--candidates", "--highlight", "--preedit", "--aux",
@@ -154,14 +154,11 @@ int runRenderFcitx5(const std::vector<std::string>& args) {
     if (!a.options.contains("-o")) {
         return usageError(kCommand, "-o OUT.png is missing");
     }
-    FcitxVersion version = defaultFcitxVersion();
-    if (auto named = a.options.find("--fcitx"); named != a.options.end()) {
-        const std::optional<FcitxVersion> chosen = versionNamed(named->second);
-        if (!chosen) {
-            return usageError(kCommand, "--fcitx takes 5.0 or 5.1");
-        }
-        version = *chosen;
+    const std::optional<FcitxVersion> chosen = fcitxVersionOf(a);
+    if (!chosen) {
+        return usageError(kCommand, "--fcitx takes 5.0 or 5.1");
     }
+    const FcitxVersion version = *chosen;
     PanelContent content = nihaoPanel();
     ViewSettings settings;
     for (const std::string& problem :

@@ -17,6 +17,8 @@
 #include "ImageCommands.h"
 #include "ImportCommand.h"
 #include "LayoutCommand.h"
+#include "LintCommand.h"
+#include "PackageCommand.h"
 #include "PictureSniff.h"
 #include "RenderCommand.h"
 #include "SetupHostCommand.h"
@@ -61,6 +63,10 @@ constexpr const char* kUsage =
     "  tdskn render-fcitx5 SKIN.tdskn|THEME_DIR -o OUT.png [--vertical] [--candidates \"…\"]\n"
     "               [--highlight N] [--preedit TEXT] [--aux TEXT] [--page first|middle|last]\n"
     "               [--font \"Sans 10\"] [--scale F] [--fcitx 5.0|5.1] [--dpi N]\n"
+    "  tdskn lint SKIN.tdskn|THEME_DIR [--fcitx 5.0|5.1] [--json] [--vertical] [--name NAME]\n"
+    "               [--font \"Sans 10\"]\n"
+    "  tdskn package-fcitx5 SKIN.tdskn OUT.tar.gz [--license ID] [--vertical] [--name NAME]\n"
+    "               [--force]\n"
     "  tdskn COMMAND --help\n"
     "  tdskn --version\n";
 
@@ -261,6 +267,12 @@ int main(int argc, char** argv) {
     }
     if (command == "render-fcitx5") {
         return tdskn::runRenderFcitx5(args);
+    }
+    if (command == "lint") {
+        return tdskn::runLint(args);
+    }
+    if (command == "package-fcitx5") {
+        return tdskn::runPackageFcitx5(args);
     }
     return runExtract(args);
 }
